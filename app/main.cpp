@@ -1,0 +1,72 @@
+#include "frmstart.h"
+#include "programstate.h"
+#include "qtprompt.h"
+#include "singleinstance.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// The program folder holds the lessons and the settings file: the folder of
+// the executable unless a teacher points elsewhere.
+QString programFolder(const QCommandLineParser& parser)
+{
+    QString folder = parser.value(QStringLiteral("programm-ordner"));
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("WINKORA_PROGRAM_DIR");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    folder = QDir(folder).absolutePath();
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("winkora"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Winkora – Handlungsorientierte Geometrie"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("programm-ordner"), QStringLiteral("Ordner mit Lektionen und VEK.INI."),
+                      QStringLiteral("ordner")});
+    parser.addOption({QStringLiteral("zoom"), QStringLiteral("Vergrößerung aller Fenster (z. B. 1.5)."),
+                      QStringLiteral("faktor")});
+    parser.process(app);
+
+    if (parser.isSet(QStringLiteral("zoom")))
+        wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
+
+    wk::ProgramState state;
+    state.programFolder = programFolder(parser);
+    wk::QtPrompt prompt;
+    wk::SingleInstance instance;
+
+    // "Neu" closes the menu with the restart flag set; the whole start-up
+    // then runs again without ending the program.
+    for (;;) {
+        wk::frmStart backdrop(state, prompt, instance);
+        if (!backdrop.load())
+            return 0;
+        if (!state.restartFlag)
+            break;
+        state.restartFlag = false;
+    }
+    return 0;
+}

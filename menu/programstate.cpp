@@ -1,0 +1,148 @@
+#include "programstate.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace wk {
+
+void ProgramState::startRun()
+{
+    lesson.questions.clear();
+    lesson.skipped.clear();
+    questionPoints.fill(0);
+    currentFullPoints = 0;
+    possiblePoints = 0;
+    earnedPoints = 0;
+    answeredCount = 0;
+    currentQuestion = 0;
+    overwriteMode = false;
+    lesson.lessonLexiconDeduction = 0;
+    lesson.lexiconDeductionSwitch = Value();
+}
+
+void ProgramState::loadQuestion(double fullPoints)
+{
+    questionPoints[currentQuestion] = fullPoints;
+    possiblePoints += fullPoints;
+    currentFullPoints = fullPoints;
+}
+
+void ProgramState::takeDeduction(double deduction)
+{
+    questionPoints[currentQuestion] -= deduction;
+}
+
+void ProgramState::finishQuestion(double earned)
+{
+    questionPoints[currentQuestion] = earned;
+    earnedPoints += earned;
+    answeredCount += 1;
+}
+
+void ProgramState::deferQuestion()
+{
+    possiblePoints -= questionPoints[currentQuestion];
+}
+
+std::optional<double> ProgramState::percentage() const
+{
+    if (possiblePoints > 0)
+        return earnedPoints / possiblePoints * 100;
+    return std::nullopt;
+}
+
+QString ProgramState::pointsLabel(QChar sep) const
+{
+    return formatPoints(earnedPoints, sep) + QStringLiteral(" P von ") + formatPoints(possiblePoints, sep)
+        + QStringLiteral(" P");
+}
+
+QString ProgramState::percentLabel(QChar sep) const
+{
+    return formatPoints(percentage().value_or(0), sep) + u'%';
+}
+
+QString formatPoints(double value, QChar decimalSeparator)
+{
+    // Negative totals can come from deductions; they keep their sign in
+    // front ("-0,50"), where a blind "0" prefix would give "0-,50".
+    const double rounded = std::round(std::abs(value) * 100) / 100;
+    QString text = QString::number(rounded, 'f', 2);
+    text.replace(u'.', decimalSeparator);
+    if (value < 0 && rounded != 0)
+        text.prepend(u'-');
+    return text;
+}
+
+QChar systemDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u',') : point.front();
+}
+
+QString formatPoints(double value)
+{
+    return formatPoints(value, systemDecimalSeparator());
+}
+
+namespace {
+
+// Only blanks count as surrounding blanks here; line breaks stay.
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+QString dotEverySecondLetter(const QString& text)
+{
+    QString result = trimBlanks(text);
+    for (qsizetype i = 1; i < result.size(); i += 2) {
+        if (result[i] != u' ')
+            result[i] = u'.';
+    }
+    return result;
+}
+
+QString hideEveryThirdLetter(const QString& text)
+{
+    QString result = trimBlanks(text);
+    for (qsizetype i = 2; i < result.size(); i += 3) {
+        if (result[i] != u' ')
+            result[i] = QChar(31);
+    }
+    return result;
+}
+
+QString lineBreaksToSpaces(const QString& text)
+{
+    QString result = trimBlanks(text);
+    for (QChar& ch : result) {
+        if (ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    }
+    return result;
+}
+
+QString collapseSpaces(const QString& text)
+{
+    const QString trimmed = trimBlanks(text);
+    QString result;
+    result.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (i > 0 && trimmed[i] == u' ' && trimmed[i - 1] == u' ')
+            continue;
+        result.append(trimmed[i]);
+    }
+    return result;
+}
+
+} // namespace wk

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "lessonfile.h"
+
+#include <QChar>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace wk {
+
+// The one program-wide state: who is signed on, which lesson runs, the points
+// of every question and the switches windows hand to each other. Created in
+// main and passed to the windows that need it.
+class ProgramState {
+public:
+    static inline const QString kDefaultPupilName = QStringLiteral("Dein Vorname");
+
+    // Pupil and lesson
+    QString pupilName;
+    QString lessonFilePath;
+    Lesson lesson; // header fields unscrambled, questions as accepted
+
+    // Questions and points
+    std::array<double, kMaxQuestions> questionPoints{};
+    int currentQuestion = 0;
+    double currentFullPoints = 0;
+    double possiblePoints = 0;
+    double earnedPoints = 0;
+    int answeredCount = 0;
+
+    // Settings and start-up
+    QString workingFolder;
+    QString programFolder;
+    bool restartFlag = false;
+    int programOfferInterval = 0;
+
+    // Switches passed between windows
+    bool overwriteMode = false;
+    QString textToCheck;
+    bool offendingTextFound = false;
+    QString helpFileName;
+    QString helpSearchWord;
+
+    int questionCount() const { return static_cast<int>(lesson.questions.size()); }
+
+    // Clears the run: question names and points, totals, counters, overwrite
+    // mode and the lesson's lexicon deduction.
+    void startRun();
+    // The same clearing, for "Neu".
+    void restart() { startRun(); }
+
+    // The menu shows the head of the lesson last pointed at.
+    void applyHead(const LessonHead& head) { lesson.head = head; }
+
+    void loadQuestion(double fullPoints);
+    void takeDeduction(double deduction);
+    void finishQuestion(double earned);
+    void deferQuestion();
+
+    // earned / possible * 100, only when possible points are above 0.
+    std::optional<double> percentage() const;
+
+    // "12,50 P von 20,00 P" and "62,50%" for the menu's labels.
+    QString pointsLabel(QChar decimalSeparator) const;
+    QString percentLabel(QChar decimalSeparator) const;
+};
+
+// Two decimal places, the given decimal separator, a 0 before the separator
+// for values below 1: 0 -> "0,00", 0.5 -> "0,50", 12.5 -> "12,50".
+QString formatPoints(double value, QChar decimalSeparator);
+// The same with the separator of the system's locale.
+QString formatPoints(double value);
+QChar systemDecimalSeparator();
+
+// Text helpers shared by several question windows.
+QString dotEverySecondLetter(const QString& text);
+QString hideEveryThirdLetter(const QString& text);
+QString lineBreaksToSpaces(const QString& text);
+QString collapseSpaces(const QString& text);
+
+// Put in place of an empty accepted answer so that no entry equals it.
+inline const QString kEmptyAnswerMarker = QStringLiteral("Ãæ¦±");
+
+} // namespace wk

@@ -1,0 +1,44 @@
+#include "files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace wk {
+
+bool replaceFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool appendToFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool written = file.write(content) == content.size();
+    const bool flushed = file.flush();
+    file.close();
+    return written && flushed;
+}
+
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() > maxBytes)
+        return std::nullopt;
+    QByteArray content = file.read(maxBytes + 1);
+    if (content.size() > maxBytes)
+        return std::nullopt;
+    return content;
+}
+
+} // namespace wk

@@ -1,0 +1,90 @@
+#include "paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace wk {
+
+QString driveRoot()
+{
+    const QString fromEnv = qEnvironmentVariable("WINKORA_DRIVES");
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(fromEnv);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/winkora");
+}
+
+#ifdef Q_OS_WIN
+
+QString nativePath(const QString& windowsPath)
+{
+    return windowsPath;
+}
+
+#else
+
+namespace {
+
+// Appends one component to an existing folder, preferring the exact name and
+// falling back to a case-insensitive match among the folder's entries.
+QString matchComponent(const QString& folder, const QString& component, bool& exists)
+{
+    const QString exact = folder.endsWith(u'/') ? folder + component : folder + u'/' + component;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(component, Qt::CaseInsensitive) == 0)
+            return folder.endsWith(u'/') ? folder + entry : folder + u'/' + entry;
+    }
+    exists = false;
+    return exact;
+}
+
+} // namespace
+
+QString nativePath(const QString& windowsPath)
+{
+    QString path = windowsPath;
+    path.replace(u'\\', u'/');
+
+    QString base;
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128) {
+        const QChar letter = path[0].toLower();
+        base = driveRoot() + QStringLiteral("/drive_") + letter;
+        if (letter == u'c')
+            QDir().mkpath(base);
+        path = path.mid(2);
+    } else if (path.startsWith(u'/')) {
+        base = QStringLiteral("/");
+    } else {
+        base = QStringLiteral(".");
+    }
+
+    const bool trailingSeparator = path.endsWith(u'/');
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
+    QString result = base;
+    bool exists = QFileInfo::exists(base);
+    for (const QString& component : components) {
+        if (component == u"." ) {
+            continue;
+        }
+        if (!exists || component == u"..") {
+            result += (result.endsWith(u'/') ? QString() : QStringLiteral("/")) + component;
+            if (exists)
+                exists = QFileInfo::exists(result);
+            continue;
+        }
+        result = matchComponent(result, component, exists);
+    }
+    if (result.startsWith(QStringLiteral("./")) && base == u".")
+        result = result.mid(2);
+    if (trailingSeparator && !result.endsWith(u'/'))
+        result += u'/';
+    return result;
+}
+
+#endif
+
+} // namespace wk

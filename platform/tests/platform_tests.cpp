@@ -1,0 +1,168 @@
+#include "cp1252.h"
+#include "files.h"
+#include "paths.h"
+#include "picture.h"
+#include "recordingprompt.h"
+#include "singleinstance.h"
+#include "twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wk;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// Drive letters map into a temporary folder for the length of a test.
+class DriveFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("WINKORA_DRIVES", m_dir.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("WINKORA_DRIVES"); }
+    QString root() const { return m_dir.path(); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(static_cast<char>(i));
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+}
+
+TEST(Cp1252, MapsTheWindowsCharacters)
+{
+    EXPECT_EQ(fromCp1252("\x80\xe4\xdf\x84\x93"), QStringLiteral("€äß„“"));
+    EXPECT_EQ(toCp1252(QStringLiteral("Größe – 5 €")), QByteArray("Gr\xf6\xdf" "e \x96 5 \x80"));
+    EXPECT_EQ(toCp1252(QStringLiteral("α")), QByteArray("?"));
+}
+
+TEST(Twips, ConvertsAtTheZoomFactor)
+{
+    EXPECT_EQ(Twips::px(1440), 96);
+    EXPECT_EQ(Twips::px(15), 1);
+    Twips::setZoom(2);
+    EXPECT_EQ(Twips::px(1440), 192);
+    EXPECT_EQ(Twips::toTwips(192), 1440);
+    Twips::setZoom(0); // nonsense falls back to 1
+    EXPECT_EQ(Twips::px(9600), 640);
+}
+
+TEST_F(DriveFixture, DrivePathsMapCaseInsensitively)
+{
+    touch(root() + "/drive_c/Kurs/Lektion1/Bild1.bmp");
+    struct Case {
+        const char* windows;
+        QString native;
+    } cases[] = {
+        {"C:\\KURS\\LEKTION1\\BILD1.BMP", root() + "/drive_c/Kurs/Lektion1/Bild1.bmp"},
+        {"c:\\kurs\\lektion1\\", root() + "/drive_c/Kurs/Lektion1/"},
+        // A missing component keeps its spelling, so it can be created.
+        {"C:\\Kurs\\Neu\\Datei.txt", root() + "/drive_c/Kurs/Neu/Datei.txt"},
+        {"C:\\VEK-TMP\\", root() + "/drive_c/VEK-TMP/"},
+        {"D:\\Schule\\", root() + "/drive_d/Schule/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nativePath(QString::fromUtf8(c.windows)), c.native) << c.windows;
+    // Drive C always exists; other drives only when somebody made them.
+    EXPECT_TRUE(QFileInfo::exists(root() + "/drive_c"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/drive_d"));
+}
+
+TEST_F(DriveFixture, NativeFoldersResolveEachComponent)
+{
+    touch(root() + "/prog/Lektion1/frage.001");
+    // The program folder is a native path; the lesson appends Windows parts
+    // in any case, and an upper-cased program folder still resolves.
+    EXPECT_EQ(nativePath(root() + "\\prog\\LEKTION1\\FRAGE.001"), root() + "/prog/Lektion1/frage.001");
+    EXPECT_EQ(nativePath((root() + "\\PROG\\").toUpper()), root() + "/prog/");
+}
+
+TEST(Files, ReplaceLeavesOnlyTheNewFileAndAppendAdds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("WFEHLER.VEK");
+    ASSERT_TRUE(replaceFile(path, "alt\r\n"));
+    ASSERT_TRUE(replaceFile(path, "neu\r\n"));
+    ASSERT_TRUE(appendToFile(path, "\"f.001\"\r\n"));
+    EXPECT_EQ(readFile(path), QByteArray("neu\r\n\"f.001\"\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"WFEHLER.VEK"});
+    EXPECT_FALSE(replaceFile(dir.filePath("fehlt/x.txt"), "x"));
+    EXPECT_FALSE(readFile(dir.filePath("fehlt.txt")));
+    EXPECT_FALSE(readFile(path, 4)); // larger than allowed
+}
+
+TEST(RecordingPrompt, RecordsTextsAndReplaysAnswers)
+{
+    RecordingPrompt recorder;
+    recorder.scriptYesNo(true);
+    recorder.scriptInput(QStringLiteral("geheim"));
+    Prompt& prompt = recorder; // callers see only the interface
+    prompt.message("Hallo", PromptIcon::Critical);
+    EXPECT_TRUE(prompt.askYesNo("Weiter?", PromptIcon::Question, "Frage"));
+    EXPECT_FALSE(prompt.askYesNo("Noch einmal?")); // unscripted: "Nein"
+    EXPECT_EQ(prompt.input("Passwort", {}, {}, true), QStringLiteral("geheim"));
+    EXPECT_EQ(prompt.input("Noch eins"), std::nullopt);
+    EXPECT_EQ(recorder.texts(), (QStringList{"Hallo", "Weiter?", "Noch einmal?", "Passwort", "Noch eins"}));
+    EXPECT_EQ(recorder.entries()[0].title, QStringLiteral("Winkora"));
+    EXPECT_EQ(recorder.entries()[1].title, QStringLiteral("Frage"));
+    EXPECT_TRUE(recorder.entries()[3].secret);
+}
+
+TEST(SingleInstance, ASecondHolderIsRefused)
+{
+    const QString name = QStringLiteral("winkora-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    SingleInstance second(name);
+    EXPECT_TRUE(first.acquire());
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(first.acquire()); // a restart asks again and passes
+}
+
+TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
+{
+    int argc = 1;
+    char arg0[] = "platform_tests";
+    char* argv[] = {arg0, nullptr};
+    QGuiApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("Bild1.bmp"), "BMP"));
+    ASSERT_TRUE(image.save(dir.filePath("Foto.jpg"), "JPG"));
+    ASSERT_TRUE(image.scaled(16, 16).save(dir.filePath("Symbol.ico"), "ICO"));
+    touch(dir.filePath("kaputt.bmp"));
+
+    const QString folder = dir.path() + u'\\';
+    EXPECT_EQ(loadPicture(folder + "BILD1.BMP").size(), QSize(32, 24));
+    EXPECT_EQ(loadPicture(folder + "FOTO.JPG").size(), QSize(32, 24));
+    EXPECT_EQ(loadPicture(folder + "symbol.ico").size(), QSize(16, 16));
+    EXPECT_TRUE(loadPicture(folder + "kaputt.bmp").isNull());
+    EXPECT_TRUE(loadPicture(folder + "fehlt.bmp").isNull());
+    EXPECT_TRUE(loadPicture(QString()).isNull());
+
+    EXPECT_TRUE(isPictureStoreName("BILXX01.BMP"));
+    EXPECT_TRUE(isPictureStoreName("C:\\A\\abcxx2"));
+    EXPECT_FALSE(isPictureStoreName("XXBILD.BMP"));
+    EXPECT_FALSE(isPictureStoreName("ABCX"));
+}
