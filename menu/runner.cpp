@@ -1,0 +1,184 @@
+#include "runner.h"
+
+#include "errorfile.h"
+#include "judgement.h"
+#include "paths.h"
+#include "programstate.h"
+#include "prompt.h"
+
+#include <QFileInfo>
+
+namespace wk {
+
+namespace {
+
+bool fileExists(const QString& windowsPath)
+{
+    return QFileInfo(nativePath(windowsPath)).isFile();
+}
+
+} // namespace
+
+LessonRunner::LessonRunner(ProgramState& state, Prompt& prompt, RunnerWindows& windows)
+    : m_state(state), m_prompt(prompt), m_windows(windows)
+{
+}
+
+QString LessonRunner::noQuestionsMessage()
+{
+    return QStringLiteral("Bitte <Neu> wählen, da die Lektion keine Fragen enthält.");
+}
+
+QString LessonRunner::passwordPrompt()
+{
+    return QStringLiteral("Gib das Paßwort ein!");
+}
+
+QString LessonRunner::passwordTitle()
+{
+    return QStringLiteral("Paßworteingabe");
+}
+
+QString LessonRunner::intruderMessage()
+{
+    return QStringLiteral("Unbefugter Benutzer!  T s c h ü s s  ...");
+}
+
+LessonRunner::Start LessonRunner::start()
+{
+    m_grid.fill(Button{});
+    m_running = false;
+    m_gridPicture.clear();
+    m_gridPictureShown = false;
+    m_state.startRun();
+
+    const ErrorFile errorFile(m_state.workingFolder);
+    const bool isErrorFile = errorFile.isErrorFile(m_state.lessonFilePath);
+    LessonResult read = readLesson(m_state.lessonFilePath, m_state.programFolder, isErrorFile);
+    if (!read.lesson)
+        return Start::Failed; // the grid stays as it is; "Neu" or "Ende" lead on
+    Lesson& lesson = *read.lesson;
+
+    if (!lesson.fullPointsPicture.isEmpty() && !fileExists(lesson.questionFolder + lesson.fullPointsPicture))
+        lesson.fullPointsPicture.clear();
+    if (!lesson.noPointsPicture.isEmpty() && !fileExists(lesson.questionFolder + lesson.noPointsPicture))
+        lesson.noPointsPicture.clear();
+    if (!lesson.gridPicture.isEmpty()) {
+        m_gridPicture = nativePath(lesson.questionFolder + lesson.gridPicture);
+        if (!QFileInfo(m_gridPicture).isFile())
+            return Start::Failed;
+    }
+
+    for (const QString& name : lesson.skipped)
+        m_prompt.message(unknownQuestionMessage(name), PromptIcon::Critical);
+
+    m_state.lesson = std::move(lesson);
+    const Lesson& l = m_state.lesson;
+    if (l.questions.isEmpty()) {
+        m_prompt.message(noQuestionsMessage(), PromptIcon::Critical);
+        if (isErrorFile)
+            errorFile.remove();
+        return Start::NoQuestions;
+    }
+
+    for (int i = 0; i < kMaxQuestions; ++i) {
+        Button& b = m_grid[i];
+        b.visible = i < l.questions.size();
+        if (b.visible)
+            b.caption = questionTypeCode(l.questions[i]) == 0 ? Caption::Blue : Caption::Black;
+    }
+
+    // A course copied without its question folder still runs when the files
+    // lie in the program folder.
+    for (const QString& name : l.questions) {
+        if (!fileExists(l.questionFolder + name)) {
+            m_state.lesson.questionFolder = (m_state.programFolder + u'\\').toUpper();
+            break;
+        }
+    }
+
+    if (l.head.lessonMode() == LessonMode::Kurs) {
+        for (int i = 1; i < l.questions.size(); ++i)
+            m_grid[i].enabled = false;
+    }
+
+    if (!l.password.isEmpty() && !checkPassword()) {
+        m_prompt.message(intruderMessage());
+        m_windows.endProgram();
+        return Start::Refused;
+    }
+
+    m_gridPictureShown = true;
+    if (l.head.lessonMode() != LessonMode::Test) {
+        errorFile.start({l.head.name, l.head.heading, m_state.pupilName, l.questionFolder, l.lexiconFile,
+                         l.reserved33});
+    }
+    m_running = true;
+    return Start::Started;
+}
+
+bool LessonRunner::checkPassword()
+{
+    const QString expected = m_state.lesson.password.toUpper();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto typed = m_prompt.input(passwordPrompt(), passwordTitle(), {}, true);
+        if (typed.value_or(QString()).toUpper() == expected)
+            return true;
+    }
+    return false;
+}
+
+void LessonRunner::click(int index)
+{
+    if (!m_running || index < 0 || index >= m_state.questionCount() || !m_grid[index].visible
+        || !m_grid[index].enabled)
+        return;
+    m_state.currentQuestion = index;
+    m_grid[index].visible = false;
+    if (m_state.lesson.head.lessonMode() == LessonMode::Kurs && index + 1 < kMaxQuestions)
+        m_grid[index + 1].enabled = true;
+
+    const auto code = questionTypeCode(m_state.lesson.questions[index]);
+    const QuestionOutcome outcome = m_windows.openQuestion(code.value_or(-1));
+    switch (outcome) {
+    case QuestionOutcome::Answered:
+        Schluss();
+        break;
+    case QuestionOutcome::Deferred:
+        m_grid[index].visible = true;
+        m_grid[index].caption = Caption::Green;
+        break;
+    case QuestionOutcome::Quit:
+        break;
+    }
+}
+
+void LessonRunner::Schluss()
+{
+    const auto mode = m_state.lesson.head.lessonMode();
+    const int answered = m_state.answeredCount;
+    if (mode != LessonMode::Test && m_state.possiblePoints > 0 && answered > 0 && answered < m_state.questionCount()
+        && answered % 5 == 0)
+        m_windows.showJudgement();
+    if (answered == m_state.questionCount()) {
+        if (mode == LessonMode::Test)
+            m_prompt.message(allAnsweredMessage());
+        finishLesson();
+    }
+}
+
+void LessonRunner::finishLesson()
+{
+    m_running = false;
+    m_windows.showLessonPictures();
+    const LessonEnd end = lessonEnd(m_state);
+    m_windows.showResult(end.resultText);
+    m_state.earnedPoints = round2(m_state.earnedPoints);
+    const ErrorFile errorFile(m_state.workingFolder);
+    if (end.deleteErrorFile)
+        errorFile.remove();
+    else
+        m_prompt.message(repeatErrorFileMessage(), PromptIcon::Exclamation);
+}
+
+} // namespace wk

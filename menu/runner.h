@@ -1,0 +1,80 @@
+#pragma once
+
+#include "lessonfile.h"
+
+#include <QString>
+
+#include <array>
+
+namespace wk {
+
+class ProgramState;
+class Prompt;
+
+// How a question window ended, as the runner needs to know it.
+enum class QuestionOutcome { Answered, Deferred, Quit };
+
+// The modal windows the runner opens. The menu implements it with real
+// windows; tests record the calls.
+class RunnerWindows {
+public:
+    virtual ~RunnerWindows() = default;
+    // Shows the question of the current index in the window of its type.
+    virtual QuestionOutcome openQuestion(int typeCode) = 0;
+    virtual void showJudgement() = 0;
+    virtual void showResult(const QString& text) = 0;
+    // The lesson end brings the lesson pictures back.
+    virtual void showLessonPictures() = 0;
+    // The program ends (wrong password).
+    virtual void endProgram() = 0;
+};
+
+// Turns a lesson file into a run: the grid of question buttons, the password,
+// the error file, the question windows, and the judgement after every fifth
+// answer and at the end.
+class LessonRunner {
+public:
+    enum class Caption { Black, Blue, Green };
+    struct Button {
+        bool visible = true;
+        bool enabled = true;
+        Caption caption = Caption::Black;
+    };
+    enum class Start { Started, Failed, NoQuestions, Refused };
+
+    LessonRunner(ProgramState& state, Prompt& prompt, RunnerWindows& windows);
+
+    // Starts the lesson named by the state's lesson file path.
+    Start start();
+    // A click on grid button i.
+    void click(int index);
+    // The after-question step.
+    void Schluss();
+    // Ends the lesson: result window, rounding, error file.
+    void finishLesson();
+
+    const std::array<Button, kMaxQuestions>& grid() const { return m_grid; }
+    bool running() const { return m_running; }
+    // Native path of the grid picture; empty means the repeat symbol's picture.
+    const QString& gridPicture() const { return m_gridPicture; }
+    bool gridPictureShown() const { return m_gridPictureShown; }
+
+    static QString noQuestionsMessage();
+    static QString passwordPrompt();
+    static QString passwordTitle();
+    static QString intruderMessage();
+
+private:
+    bool checkPassword();
+    QString errorFilePath() const;
+
+    ProgramState& m_state;
+    Prompt& m_prompt;
+    RunnerWindows& m_windows;
+    std::array<Button, kMaxQuestions> m_grid{};
+    bool m_running = false;
+    QString m_gridPicture;
+    bool m_gridPictureShown = false;
+};
+
+} // namespace wk

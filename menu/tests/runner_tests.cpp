@@ -1,0 +1,253 @@
+#include "errorfile.h"
+#include "files.h"
+#include "judgement.h"
+#include "programstate.h"
+#include "recordingprompt.h"
+#include "runner.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace wk;
+
+namespace {
+
+// Records what the runner asks for; each opened question is answered by a
+// scripted function that books its points.
+class RecordingWindows final : public RunnerWindows {
+public:
+    QuestionOutcome openQuestion(int typeCode) override
+    {
+        calls.append(QStringLiteral("frage %1").arg(typeCode));
+        return answer ? answer(typeCode) : QuestionOutcome::Answered;
+    }
+    void showJudgement() override { calls.append(QStringLiteral("urteil")); }
+    void showResult(const QString& text) override
+    {
+        calls.append(QStringLiteral("ergebnis"));
+        resultText = text;
+    }
+    void showLessonPictures() override { calls.append(QStringLiteral("bilder")); }
+    void endProgram() override { calls.append(QStringLiteral("ende")); }
+
+    QStringList calls;
+    QString resultText;
+    std::function<QuestionOutcome(int)> answer;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("WINKORA_DRIVES", m_dir.path().toUtf8());
+        m_program = m_dir.path() + "/prog";
+        QDir().mkpath(m_program + "/L1");
+        QDir().mkpath(m_dir.path() + "/drive_c/VEK-TMP");
+        m_state.programFolder = m_program;
+        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
+        m_state.pupilName = QStringLiteral("Lena");
+    }
+    void TearDown() override { qunsetenv("WINKORA_DRIVES"); }
+
+    // Writes LEKTION1.VEK with the given mode and questions; question files exist.
+    void writeLessonFile(LessonMode mode, const QStringList& questions, const QString& password = {})
+    {
+        Lesson l;
+        l.head.mode = Value::number(static_cast<int>(mode));
+        l.head.tipsSwitch = Value::number(1);
+        l.head.name = QStringLiteral("Winkel");
+        l.head.heading = QStringLiteral("Winkel messen");
+        l.password = password;
+        l.questionFolder = QStringLiteral("L1");
+        l.thresholds = {Value::number(90), Value::number(75), Value::number(50), Value::number(30),
+                        Value::number(10)};
+        l.judgementTexts = {"Super", "Gut", "Mittel", "Schwach", "Mau", "Nochmal"};
+        l.questions = questions;
+        ASSERT_TRUE(replaceFile(m_program + "/LEKTION1.VEK", writeLesson(l)));
+        for (const QString& q : questions)
+            replaceFile(m_program + "/L1/" + q, "Titel\r\n");
+        m_state.lessonFilePath = m_program + "\\LEKTION1.VEK";
+    }
+
+    static QStringList names(int count, const char* suffix = ".001")
+    {
+        QStringList result;
+        for (int i = 0; i < count; ++i)
+            result.append(QStringLiteral("F%1").arg(i + 1) + suffix);
+        return result;
+    }
+
+    // A question window that books full (or no) points.
+    std::function<QuestionOutcome(int)> answering(double full, double earned)
+    {
+        return [this, full, earned](int) {
+            m_state.loadQuestion(full);
+            m_state.finishQuestion(earned);
+            return QuestionOutcome::Answered;
+        };
+    }
+
+    ErrorFile errorFile() const { return ErrorFile(m_state.workingFolder); }
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    ProgramState m_state;
+    RecordingPrompt m_prompt;
+    RecordingWindows m_windows;
+    LessonRunner m_runner{m_state, m_prompt, m_windows};
+};
+
+} // namespace
+
+TEST_F(RunnerTest, KursShowsOnlyItsQuestionsAndEnablesOneAfterTheOther)
+{
+    writeLessonFile(LessonMode::Kurs, names(7));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    const auto& g = m_runner.grid();
+    for (int i = 0; i < kMaxQuestions; ++i) {
+        EXPECT_EQ(g[i].visible, i < 7) << i;
+        EXPECT_EQ(g[i].enabled, i == 0 || i >= 7) << i;
+    }
+    m_windows.answer = answering(2, 2);
+    m_runner.click(1); // disabled: nothing happens
+    EXPECT_TRUE(m_windows.calls.isEmpty());
+    m_runner.click(0);
+    EXPECT_FALSE(g[0].visible);
+    EXPECT_TRUE(g[1].enabled);
+    EXPECT_FALSE(g[2].enabled);
+    EXPECT_EQ(m_windows.calls, QStringList{"frage 1"});
+    EXPECT_TRUE(errorFile().exists());
+}
+
+TEST_F(RunnerTest, UebungJudgesAfterEveryFifthAnswerAndEndsWithTheResult)
+{
+    writeLessonFile(LessonMode::Uebung, names(12));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    m_windows.answer = answering(2, 1);
+    for (int i = 0; i < 12; ++i)
+        m_runner.click(i);
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i) {
+        expected.append("frage 1");
+        if (i == 5 || i == 10)
+            expected.append("urteil");
+    }
+    expected << "bilder" << "ergebnis";
+    EXPECT_EQ(m_windows.calls, expected);
+    EXPECT_FALSE(m_runner.running());
+    EXPECT_TRUE(m_windows.resultText.endsWith("Mittel"));
+    EXPECT_EQ(m_prompt.texts(), QStringList{repeatErrorFileMessage()});
+    EXPECT_EQ(m_prompt.entries()[0].icon, PromptIcon::Exclamation);
+}
+
+TEST_F(RunnerTest, TestModeWritesNoErrorFileButAnnouncesTheEnd)
+{
+    writeLessonFile(LessonMode::Test, names(5));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    m_windows.answer = answering(1, 1);
+    for (int i = 0; i < 5; ++i)
+        m_runner.click(i);
+    EXPECT_FALSE(m_windows.calls.contains("urteil"));
+    EXPECT_FALSE(errorFile().exists());
+    EXPECT_EQ(m_prompt.texts(), QStringList{allAnsweredMessage()});
+}
+
+TEST_F(RunnerTest, FullPointsDeleteTheErrorFile)
+{
+    writeLessonFile(LessonMode::Uebung, names(2));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    ASSERT_TRUE(errorFile().exists());
+    m_windows.answer = answering(3, 3);
+    m_runner.click(0);
+    m_runner.click(1);
+    EXPECT_FALSE(errorFile().exists());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+}
+
+TEST_F(RunnerTest, ADeferredQuestionTurnsGreenAndStaysInTheGrid)
+{
+    writeLessonFile(LessonMode::Uebung, names(2));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    m_windows.answer = [](int) { return QuestionOutcome::Deferred; };
+    m_runner.click(0);
+    EXPECT_TRUE(m_runner.grid()[0].visible);
+    EXPECT_EQ(m_runner.grid()[0].caption, LessonRunner::Caption::Green);
+    EXPECT_TRUE(m_runner.running());
+}
+
+TEST_F(RunnerTest, InformationPagesAreBlueAndUnknownTypesAreAnnounced)
+{
+    writeLessonFile(LessonMode::Uebung, {"INFO.000", "ALT.005", "F1.004"});
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    EXPECT_EQ(m_runner.grid()[0].caption, LessonRunner::Caption::Blue);
+    EXPECT_EQ(m_runner.grid()[1].caption, LessonRunner::Caption::Black);
+    EXPECT_FALSE(m_runner.grid()[2].visible);
+    EXPECT_EQ(m_prompt.texts(), QStringList{unknownQuestionMessage("ALT.005")});
+}
+
+TEST_F(RunnerTest, PasswordInAnyCaseAndThreeWrongTriesEndTheProgram)
+{
+    writeLessonFile(LessonMode::Uebung, names(1), QStringLiteral("Kreis"));
+    m_prompt.scriptInput(QStringLiteral("falsch"));
+    m_prompt.scriptInput(QStringLiteral("kREIS"));
+    EXPECT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    EXPECT_EQ(m_prompt.entries().size(), 2);
+    EXPECT_TRUE(m_prompt.entries()[0].secret);
+    EXPECT_EQ(m_prompt.entries()[0].text, QStringLiteral("Gib das Paßwort ein!"));
+    EXPECT_EQ(m_prompt.entries()[0].title, QStringLiteral("Paßworteingabe"));
+
+    m_prompt.clear();
+    m_prompt.scriptInput(QStringLiteral("a"));
+    m_prompt.scriptInput(std::nullopt); // a cancelled box counts as an empty input
+    m_prompt.scriptInput(QStringLiteral("b"));
+    EXPECT_EQ(m_runner.start(), LessonRunner::Start::Refused);
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Unbefugter Benutzer!  T s c h ü s s  ..."));
+    EXPECT_EQ(m_windows.calls, QStringList{"ende"});
+    EXPECT_FALSE(m_runner.running());
+}
+
+TEST_F(RunnerTest, AnEmptyErrorFileIsDeletedWithTheNeuMessage)
+{
+    ASSERT_TRUE(errorFile().start({"Winkel", "Winkel messen", "Lena", m_program + "\\L1\\", {}, {}}));
+    m_state.lessonFilePath = errorFile().path();
+    EXPECT_EQ(m_runner.start(), LessonRunner::Start::NoQuestions);
+    EXPECT_EQ(m_prompt.texts(), QStringList{"Bitte <Neu> wählen, da die Lektion keine Fragen enthält."});
+    EXPECT_FALSE(errorFile().exists());
+}
+
+TEST_F(RunnerTest, RepetitionRewritesTheErrorFileWithTheStillMissedQuestions)
+{
+    ASSERT_TRUE(errorFile().start({"Winkel", "Winkel messen", "Lena", m_program + "\\L1\\", {}, {}}));
+    errorFile().add("F1.001");
+    errorFile().add("F2.001");
+    m_state.lessonFilePath = errorFile().path();
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    EXPECT_EQ(m_state.lesson.questions, (QStringList{"F1.001", "F2.001"}));
+    // The start wrote a new head: the old lines are gone.
+    EXPECT_TRUE(readLesson(errorFile().path(), {}, true).lesson->questions.isEmpty());
+    errorFile().add("F2.001"); // as the question window would
+    EXPECT_EQ(readLesson(errorFile().path(), {}, true).lesson->questions, QStringList{"F2.001"});
+}
+
+TEST_F(RunnerTest, AnUnreadableLessonLeavesTheGridAndOpensNothing)
+{
+    ASSERT_TRUE(replaceFile(m_program + "/LEKTION1.VEK", "1,1,\"kaputt"));
+    m_state.lessonFilePath = m_program + "\\LEKTION1.VEK";
+    EXPECT_EQ(m_runner.start(), LessonRunner::Start::Failed);
+    EXPECT_TRUE(m_runner.grid()[23].visible);
+    m_runner.click(0);
+    EXPECT_TRUE(m_windows.calls.isEmpty());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+}
+
+TEST_F(RunnerTest, MissingQuestionFilesSwitchToTheProgramFolder)
+{
+    writeLessonFile(LessonMode::Uebung, names(1));
+    QFile::remove(m_program + "/L1/F1.001");
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    EXPECT_EQ(m_state.lesson.questionFolder, (m_program + "\\").toUpper());
+}
