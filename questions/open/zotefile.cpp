@@ -1,0 +1,62 @@
+#include "zotefile.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "paths.h"
+
+namespace wk {
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.append(bytes.mid(start, i - start));
+        i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+std::optional<QString> WordFilter::findIn(const QString& text) const
+{
+    for (const QString& entry : entries) {
+        if (text.contains(entry, Qt::CaseInsensitive))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+WordFilter parseWordFilter(const QByteArray& bytes)
+{
+    WordFilter filter;
+    for (const QByteArray& line : splitLines(bytes)) {
+        if (!line.trimmed().isEmpty())
+            filter.entries.append(fromCp1252(line));
+    }
+    return filter;
+}
+
+WordFilter readWordFilter(const QString& windowsPath)
+{
+    const auto bytes = readFile(nativePath(windowsPath), 1024 * 1024);
+    return bytes ? parseWordFilter(*bytes) : WordFilter{};
+}
+
+QByteArray writeWordFilter(const WordFilter& filter)
+{
+    QByteArray bytes;
+    for (const QString& entry : filter.entries)
+        bytes += toCp1252(entry) + "\r\n";
+    return bytes;
+}
+
+} // namespace wk
