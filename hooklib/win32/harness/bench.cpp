@@ -1,0 +1,120 @@
+// Benchmark of the window-procedure hook's common path under wine64:
+// CallWndRetProc called directly, as Windows calls it after every window
+// procedure, on a window that is already classified (with an entry) and on
+// one that was found uninteresting. Prints nanoseconds per call.
+//
+// Google Benchmark has no mingw build on this system, so this keeps its
+// method by hand: iterations grow until a run lasts long enough, several
+// runs are made, and the fastest and median are reported.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common.h"
+
+using namespace harness;
+
+namespace {
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// ns per call of `call`, as {fastest, median} over `runs` runs of at least
+// `minSeconds` each.
+template <class Call>
+std::pair<double, double> Measure(Call&& call, int runs = 7, double minSeconds = 0.25)
+{
+    long long iterations = 1000;
+    for (;;) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        for (long long i = 0; i < iterations; ++i)
+            call();
+        QueryPerformanceCounter(&b);
+        if (Seconds(a, b) >= minSeconds)
+            break;
+        iterations *= 2;
+    }
+    std::vector<double> ns;
+    for (int r = 0; r < runs; ++r) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        for (long long i = 0; i < iterations; ++i)
+            call();
+        QueryPerformanceCounter(&b);
+        ns.push_back(Seconds(a, b) * 1e9 / static_cast<double>(iterations));
+    }
+    std::sort(ns.begin(), ns.end());
+    std::printf("%-44s %10.1f ns %10.1f ns %12lld\n", "", ns.front(), ns[ns.size() / 2], iterations);
+    return {ns.front(), ns[ns.size() / 2]};
+}
+
+HWND MakeWindow(const char* className)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+    ShowWindow(w, SW_SHOW);
+    UpdateWindow(w);
+    PumpMessages();
+    return w;
+}
+
+} // namespace
+
+int main()
+{
+    HostRecord record;
+    Dravik dll;
+    if (!record.get() || !dll.Load()) {
+        std::printf("setup failed\n");
+        return 1;
+    }
+    // Hooked on this thread only: the benchmark's windows get classified
+    // through the real hook, then the procedure is called directly.
+    dll.install(dll.module, GetCurrentThreadId());
+    const HWND classified = MakeWindow("CabinetWClass");
+    const HWND plain = MakeWindow("DravikBenchPlain");
+    const ATOM atom = GlobalFindAtomA(kAtomName);
+    const auto markOf = [&](HWND w) { return reinterpret_cast<std::intptr_t>(GetPropA(w, MAKEINTATOM(atom))); };
+    if (markOf(classified) < 1 || markOf(plain) != -1) {
+        std::printf("windows not classified as expected (%lld, %lld)\n", static_cast<long long>(markOf(classified)),
+                    static_cast<long long>(markOf(plain)));
+        return 1;
+    }
+
+    struct Case {
+        const char* name;
+        HWND window;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"CallWndRetProc/classified window/WM_MOUSEMOVE", classified, WM_MOUSEMOVE},
+        {"CallWndRetProc/classified window/WM_NCPAINT", classified, WM_NCPAINT},
+        {"CallWndRetProc/uninteresting window/WM_MOUSEMOVE", plain, WM_MOUSEMOVE},
+        {"CallWndRetProc/uninteresting window/WM_NCPAINT", plain, WM_NCPAINT},
+    };
+    std::printf("%-44s %13s %13s %12s\n", "Benchmark", "fastest", "median", "Iterations");
+    for (const Case& c : cases) {
+        CWPRETSTRUCT m{};
+        m.hwnd = c.window;
+        m.message = c.message;
+        std::printf("%s\n", c.name);
+        Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&m)); });
+    }
+    dll.release();
+    DestroyWindow(classified);
+    DestroyWindow(plain);
+    FreeLibrary(dll.module);
+    return 0;
+}

@@ -1,0 +1,466 @@
+// Test host: plays the host program (creates and fills "NubixHook", loads
+// the DLL, installs and releases the hooks) and checks, from outside, what
+// the library did in a client process. One scenario per run:
+//   dravik_host.exe SCENARIO
+// Prints "N passed, N failed" and exits non-zero on any failure.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "handles.h"
+#include "record.h"
+
+using namespace harness;
+using dravik::SharedRecord;
+using dravik::WindowEntry;
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 20000;
+
+HWND ToHwnd(std::uint32_t stored)
+{
+    return reinterpret_cast<HWND>(dravik::HandleFromRecord(stored));
+}
+
+std::intptr_t PropertyOf(HWND window)
+{
+    const ATOM atom = GlobalFindAtomA(kAtomName);
+    return atom ? reinterpret_cast<std::intptr_t>(GetPropA(window, MAKEINTATOM(atom))) : 0;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+class Client {
+public:
+    Client(const char* mode, const std::string& folder)
+    {
+        std::string command = "\"";
+        command.append(ExeDir()).append("\\dravik_client.exe\" ").append(mode);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        m_started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                   &si, &m_info);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client()
+    {
+        if (!m_started)
+            return;
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_info.hProcess, 99);
+        CloseHandle(m_info.hThread);
+        CloseHandle(m_info.hProcess);
+    }
+    bool started() const { return m_started; }
+    DWORD pid() const { return m_info.dwProcessId; }
+    bool Ended(DWORD milliseconds)
+    {
+        return WaitFor([&] { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }, milliseconds);
+    }
+    DWORD ExitCode() const
+    {
+        DWORD code = 1;
+        GetExitCodeProcess(m_info.hProcess, &code);
+        return code;
+    }
+
+private:
+    bool m_started = false;
+    PROCESS_INFORMATION m_info{};
+};
+
+// Number of the first entry of `pid` whose window is a top-level window of
+// the given kind, or 0.
+int FindEntry(SharedRecord& rec, DWORD pid, int kind)
+{
+    for (int n = 1; n <= 128; ++n) {
+        const WindowEntry& e = rec.entries[n - 1];
+        if (e.window > 1 && e.processId == pid && e.kind == kind && !GetParent(ToHwnd(e.window)))
+            return n;
+    }
+    return 0;
+}
+
+int EntriesOf(SharedRecord& rec, DWORD pid)
+{
+    int count = 0;
+    for (const WindowEntry& e : rec.entries)
+        count += e.window != 0 && e.processId == pid;
+    return count;
+}
+
+// Every entry names a window of the process it records.
+bool EntriesMatchTheirWindows(SharedRecord& rec)
+{
+    for (const WindowEntry& e : rec.entries) {
+        if (e.window <= 1)
+            continue;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(ToHwnd(e.window), &owner);
+        if (owner != e.processId)
+            return false;
+    }
+    return true;
+}
+
+struct Session {
+    HostRecord record;
+    Dravik dll;
+    SharedRecord* view = nullptr; // the record as the library maps it in this process
+
+    bool Start(int recentCapacity)
+    {
+        if (!CHECK(record.get() != nullptr))
+            return false;
+        record->recentCapacity = static_cast<std::int16_t>(recentCapacity);
+        if (!CHECK(dll.Load()))
+            return false;
+        view = static_cast<SharedRecord*>(dll.install(dll.module, 0));
+        return CHECK(view != nullptr) && CHECK(record->windowHook != 0);
+    }
+    ~Session()
+    {
+        if (dll.module) {
+            dll.release();
+            FreeLibrary(dll.module);
+        }
+    }
+};
+
+// ---- scenarios -----------------------------------------------------------------
+
+void InstallTwice()
+{
+    Session s;
+    if (!s.Start(0))
+        return;
+    const std::uint32_t hook = s.record->windowHook;
+    LPVOID second = s.dll.install(s.dll.module, 0);
+    CHECK(second == s.view);
+    CHECK(s.record->windowHook == hook);
+    CHECK(s.record->debugHook == 0); // only NT 4 gets the debug hook
+
+    // The returned address is the shared record itself.
+    s.view->hostReserved20 = 0x5A5A1234;
+    CHECK(s.record->hostReserved20 == 0x5A5A1234u);
+
+    CHECK(s.dll.release() == s.view);
+    CHECK(s.record->windowHook == 0);
+    // Installing again after a release works like the first time.
+    CHECK(s.dll.install(s.dll.module, 0) == s.view);
+    CHECK(s.record->windowHook != 0);
+}
+
+void FileDialog()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    const std::string folder = ExeDir();
+    Client client("file-dialog", folder);
+    if (!CHECK(client.started()))
+        return;
+
+    int number = 0;
+    CHECK(WaitFor([&] { return (number = FindEntry(*s.record, client.pid(), 1)) != 0; }, kTimeoutMs));
+    if (!number)
+        return;
+    const WindowEntry& e = s.record->entries[number - 1];
+    const HWND dialog = ToHwnd(e.window);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(dialog, &owner);
+    CHECK(owner == client.pid());
+    CHECK(ClassOf(dialog) == "#32770");
+    CHECK(GetDlgItem(dialog, 1148) != nullptr || GetDlgItem(dialog, 1152) != nullptr); // a real file dialog
+    CHECK(PropertyOf(dialog) == number);
+    CHECK(EntriesMatchTheirWindows(*s.record));
+    CHECK(e.augmented == 0);
+
+    // Once augmented (as the caption buttons mark it), closing the dialog
+    // puts the client's current folder first in the recent list.
+    s.view->entries[number - 1].augmented = 1;
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    CHECK(WaitFor([&] { return s.record->entries[number - 1].window == 0; }, kTimeoutMs));
+    CHECK(s.record->recentCount == 1);
+    CHECK(dravik::FieldText(s.record->recent[0], 260) == folder + "\\");
+    CHECK(client.Ended(kTimeoutMs));
+    CHECK(client.ExitCode() == 0);
+    CHECK(EntriesOf(*s.record, client.pid()) == 0);
+}
+
+HWND FindClientWindow(DWORD pid, const char* className, const char* title)
+{
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, className, title); w;
+                 w = FindWindowExA(nullptr, w, className, title)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w)) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kTimeoutMs);
+    return found;
+}
+
+void MessageBoxGetsNoButtons()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    Client client("message-box", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    int number = 0;
+    CHECK(WaitFor([&] { return (number = FindEntry(*s.record, client.pid(), 1)) != 0; }, kTimeoutMs));
+    if (!number)
+        return;
+    const WindowEntry& e = s.record->entries[number - 1];
+    const HWND box = ToHwnd(e.window);
+    CHECK(ClassOf(box) == "#32770");
+    CHECK(PropertyOf(box) == number);
+    CHECK(e.augmented == 0);
+    CHECK(e.buttonCount == 0);
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    CHECK(WaitFor([&] { return s.record->entries[number - 1].window == 0; }, kTimeoutMs));
+    CHECK(s.record->recentCount == 0); // never augmented: nothing remembered
+    CHECK(client.Ended(kTimeoutMs));
+}
+
+void WindowKinds()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    Client client("window-kinds", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND plain = FindClientWindow(client.pid(), "DravikPlainWindow", "plain");
+    if (!CHECK(plain != nullptr))
+        return;
+    CHECK(WaitFor([&] { return PropertyOf(plain) == -1; }, kTimeoutMs));
+
+    struct Expect {
+        const char* className;
+        int kind;
+    };
+    for (const Expect& x : {Expect{"CabinetWClass", 5}, Expect{"TfFileDlgTest", 4}, Expect{"bosa_sdm_XL9", 3},
+                            Expect{"bosa_sdm_Mso96", 2}, Expect{"bosa_sdm_XL8", 0}}) {
+        const HWND w = FindClientWindow(client.pid(), x.className, nullptr);
+        if (!CHECK(w != nullptr))
+            continue;
+        std::intptr_t mark = 0;
+        WaitFor([&] { return (mark = PropertyOf(w)) != 0; }, kTimeoutMs);
+        if (x.kind == 0) {
+            CHECK(mark == -1);
+            continue;
+        }
+        if (!CHECK(mark >= 1 && mark <= 128))
+            continue;
+        const WindowEntry& e = s.record->entries[mark - 1];
+        CHECK(e.kind == x.kind);
+        CHECK(ToHwnd(e.window) == w);
+        CHECK(e.processId == client.pid());
+    }
+    CHECK(EntriesOf(*s.record, client.pid()) == 4);
+    CHECK(EntriesMatchTheirWindows(*s.record));
+    CHECK(EntriesOf(*s.record, GetCurrentProcessId()) == 0);
+
+    PostMessageA(plain, WM_CLOSE, 0, 0);
+    CHECK(client.Ended(kTimeoutMs));
+    CHECK(EntriesOf(*s.record, client.pid()) == 0);
+}
+
+void FullTable()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    for (WindowEntry& e : s.view->entries)
+        e.window = dravik::kEntryReserved; // held by nobody in particular
+    Client client("message-box", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND box = FindClientWindow(client.pid(), "#32770", "Dravik test box");
+    if (!CHECK(box != nullptr))
+        return;
+    CHECK(WaitFor([&] { return PropertyOf(box) == -1; }, kTimeoutMs));
+
+    // Free entries do not make a window already looked at interesting again.
+    for (int i = 0; i < 10; ++i)
+        s.view->entries[i].window = 0;
+    SendMessageA(box, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(box, WM_NCPAINT, 1, 0);
+    CHECK(PropertyOf(box) == -1);
+    int free = 0;
+    for (const WindowEntry& e : s.record->entries)
+        free += e.window == 0;
+    CHECK(free == 10);
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    CHECK(client.Ended(kTimeoutMs));
+    for (WindowEntry& e : s.view->entries)
+        e.window = 0;
+}
+
+DWORD WINAPI ReleaseThread(LPVOID context)
+{
+    static_cast<Dravik*>(context)->release();
+    return 0;
+}
+
+void ReleaseWaitsForOpenMenus()
+{
+    Session s;
+    if (!s.Start(0))
+        return;
+    s.view->busyCount = 1; // a folder menu is open somewhere
+    const ULONGLONG start = GetTickCount64();
+    HANDLE thread = CreateThread(nullptr, 0, ReleaseThread, &s.dll, 0, nullptr);
+    if (!CHECK(thread != nullptr))
+        return;
+    Sleep(1500);
+    CHECK(WaitForSingleObject(thread, 0) == WAIT_TIMEOUT);
+    CHECK(s.record->windowHook != 0);
+    s.view->busyCount = 0;
+    CHECK(WaitForSingleObject(thread, 3000) == WAIT_OBJECT_0);
+    CHECK(GetTickCount64() - start >= 1500);
+    CHECK(s.record->windowHook == 0);
+    CloseHandle(thread);
+}
+
+void MenuTemplate()
+{
+    Dravik dll;
+    if (!CHECK(dll.Load()))
+        return;
+    alignas(4) std::uint8_t buffer[8192] = {};
+    const std::uint8_t header[8] = {1, 0, 4, 0, 0, 0, 0, 0};
+    std::memcpy(buffer, header, sizeof header);
+    std::uint8_t* p = buffer + sizeof header;
+    p += dll.addMenuItem(p, "Ordner", 0, TRUE, FALSE);
+    p += dll.addMenuItem(p, "Daten", 10, FALSE, FALSE);
+    p += dll.addMenuItem(p, "---", 0, FALSE, FALSE);
+    p += dll.addMenuItem(p, "M\xE4rz", 0x10000 + 11, FALSE, TRUE); // id keeps its low 16 bits
+    p += dll.addMenuItem(p, "Optionen", 1, FALSE, TRUE);
+
+    HMENU menu = LoadMenuIndirectA(buffer);
+    if (!CHECK(menu != nullptr))
+        return;
+    CHECK(GetMenuItemCount(menu) == 2);
+    CHECK(GetMenuItemID(menu, 1) == 1);
+    HMENU folders = GetSubMenu(menu, 0);
+    if (CHECK(folders != nullptr)) {
+        CHECK(GetMenuItemCount(folders) == 3);
+        CHECK(GetMenuItemID(folders, 0) == 10);
+        CHECK(GetMenuItemID(folders, 2) == 11);
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        CHECK(GetMenuItemInfoW(folders, 1, TRUE, &info) && (info.fType & MFT_SEPARATOR));
+        wchar_t text[32] = L"";
+        GetMenuStringW(folders, 2, text, 32, MF_BYPOSITION);
+        wchar_t expected[32] = L"";
+        MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "M\xE4rz", -1, expected, 32);
+        CHECK(std::wcscmp(text, expected) == 0);
+    }
+    DestroyMenu(menu);
+    FreeLibrary(dll.module);
+}
+
+// Counts messages that reach a window-procedure-return hook installed
+// before Dravik's, i.e. those that Dravik's hook passed on.
+int g_passedOn = 0;
+HHOOK g_counter = nullptr;
+LRESULT CALLBACK CountingHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0)
+        ++g_passedOn;
+    return CallNextHookEx(g_counter, code, wParam, lParam);
+}
+
+void InertWithoutMapping()
+{
+    // No "NubixHook" exists in this scenario.
+    HANDLE existing = OpenFileMappingA(FILE_MAP_READ, FALSE, "NubixHook");
+    CHECK(existing == nullptr);
+    if (existing)
+        CloseHandle(existing);
+
+    g_counter = SetWindowsHookExA(WH_CALLWNDPROCRET, CountingHook, nullptr, GetCurrentThreadId());
+    Dravik dll;
+    if (!CHECK(g_counter != nullptr) || !CHECK(dll.Load()))
+        return;
+    CHECK(GlobalFindAtomA(kAtomName) == 0);
+    CHECK(dll.install(dll.module, GetCurrentThreadId()) == nullptr);
+
+    // A dialog of the kind the library would take, shown on this thread.
+    struct {
+        DLGTEMPLATE t;
+        WORD menu, windowClass, title;
+    } dialogTemplate{};
+    dialogTemplate.t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME;
+    dialogTemplate.t.cx = 100;
+    dialogTemplate.t.cy = 60;
+    g_passedOn = 0;
+    HWND dialog = CreateDialogIndirectParamA(nullptr, &dialogTemplate.t, nullptr,
+                                             [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    if (!CHECK(dialog != nullptr))
+        return;
+    PumpMessages();
+    const int seen = g_passedOn;
+    CHECK(seen > 0);
+    SendMessageA(dialog, WM_NCACTIVATE, TRUE, 0);
+    CHECK(g_passedOn > seen);
+    CHECK(ClassOf(dialog) == "#32770");
+    CHECK(GetPropA(dialog, kAtomName) == nullptr);
+    CHECK(dll.release() == nullptr);
+    DestroyWindow(dialog);
+    UnhookWindowsHookEx(g_counter);
+    FreeLibrary(dll.module);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string scenario = argc > 1 ? argv[1] : "";
+    struct Entry {
+        const char* name;
+        void (*run)();
+    };
+    const Entry scenarios[] = {
+        {"install-twice", InstallTwice},
+        {"file-dialog", FileDialog},
+        {"message-box", MessageBoxGetsNoButtons},
+        {"window-kinds", WindowKinds},
+        {"full-table", FullTable},
+        {"release-waits", ReleaseWaitsForOpenMenus},
+        {"menu-template", MenuTemplate},
+        {"inert", InertWithoutMapping},
+    };
+    for (const Entry& e : scenarios) {
+        if (scenario == e.name) {
+            e.run();
+            return Summary();
+        }
+    }
+    std::printf("unknown scenario '%s'\n", scenario.c_str());
+    return 2;
+}

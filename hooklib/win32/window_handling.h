@@ -1,0 +1,18 @@
+// What an entry's window does with its messages: caption buttons, folder
+// menus and the enlargement of file dialogs. Called by the window-procedure
+// hook for every message of a window that has an entry of a kind above 0.
+#pragma once
+
+#include <windows.h>
+
+#include "record.h"
+
+namespace dravik::win {
+
+void HandleWindowMessage(WindowEntry& entry, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The thread message hook's work (clicks on caption buttons). Returns true
+// when the message was handled and must not reach the next hook.
+bool HandleQueuedMessage(int code, WPARAM wParam, LPARAM lParam);
+
+} // namespace dravik::win
