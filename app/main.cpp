@@ -1,3 +1,4 @@
+#include "frmmenue.h"
 #include "frmstart.h"
 #include "programstate.h"
 #include "qtprompt.h"
@@ -61,7 +62,10 @@ int main(int argc, char* argv[])
     // "Neu" closes the menu with the restart flag set; the whole start-up
     // then runs again without ending the program.
     for (;;) {
-        wk::frmStart backdrop(state, prompt, instance);
+        wk::frmStart backdrop(state, prompt, instance, [&] {
+            wk::frmMenue menu(state, prompt);
+            menu.run();
+        });
         if (!backdrop.load())
             return 0;
         if (!state.restartFlag)

@@ -34,6 +34,8 @@ public:
     QString workingFolder;
     QString programFolder;
     bool restartFlag = false;
+    // Set when the pupil ends the program; windows no longer open.
+    bool endRequested = false;
     int programOfferInterval = 0;
 
     // Switches passed between windows

@@ -1,0 +1,28 @@
+#include "coursecontact.h"
+
+#include "cp1252.h"
+#include "files.h"
+#include "paths.h"
+
+#include <QStringList>
+
+namespace wk {
+
+CourseContact readCourseContact(const QString& programFolder)
+{
+    CourseContact contact;
+    const auto bytes = readFile(nativePath(programFolder + QStringLiteral("\\KONTAKT.TXT")), 4096);
+    if (!bytes)
+        return contact;
+    const QStringList lines = fromCp1252(*bytes).split(QStringLiteral("\n"));
+    if (!lines.isEmpty())
+        contact.mailAddress = lines[0].trimmed();
+    if (lines.size() > 1)
+        contact.webLine = lines[1].trimmed();
+    // Only a plain address becomes a mail link.
+    if (contact.mailAddress.contains(u'?') || contact.mailAddress.contains(u'&') || !contact.mailAddress.contains(u'@'))
+        contact.mailAddress.clear();
+    return contact;
+}
+
+} // namespace wk

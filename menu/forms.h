@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+
+namespace wk {
+
+class ProgramState;
+class Prompt;
+
+// Fonts of the layouts; fontconfig supplies metric-compatible faces.
+QFont arial(double points, bool bold = false);
+QFont courier(double points, bool bold = false);
+QFont sansSerif(double points, bool bold = false);
+
+// A label placed in twips.
+QLabel* placeLabel(QWidget* parent, int x, int y, int w, int h, const QString& text, const QFont& font,
+                   const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wordWrap = true);
+void placeTwips(QWidget* widget, int x, int y, int w, int h);
+
+// One of the program's built-in pictures, drawn at the given size.
+QPixmap artPicture(const QString& name, QSize size);
+
+// Ends the program from anywhere: every open window closes and nothing
+// opens any more.
+void endProgram(ProgramState& state);
+
+// The frame of every window of the program: no caption, no control box, a
+// fixed size in twips, centred, modal. F10 and Pause ask before they end
+// the program.
+class WinkoraDialog : public QDialog {
+    Q_OBJECT
+public:
+    WinkoraDialog(ProgramState& state, Prompt& prompt, int widthTwips, int heightTwips, const QColor& background,
+                  QWidget* parent = nullptr);
+
+    // Shows the window modally unless the program is ending.
+    int execModal();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Whether Esc closes the window.
+    void setEscapeCloses(bool closes) { m_escapeCloses = closes; }
+    void centre();
+
+    ProgramState& m_state;
+    Prompt& m_prompt;
+
+private:
+    bool m_escapeCloses = false;
+};
+
+} // namespace wk

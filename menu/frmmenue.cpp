@@ -1,0 +1,545 @@
+#include "frmmenue.h"
+
+#include "errorfile.h"
+#include "frmhallo.h"
+#include "judgementwindows.h"
+#include "menutexts.h"
+#include "paths.h"
+#include "picture.h"
+#include "programstate.h"
+#include "prompt.h"
+#include "questionwindows.h"
+#include "quit.h"
+#include "settings.h"
+#include "threed.h"
+#include "twips.h"
+#include "vbcolor.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace wk {
+
+namespace {
+
+struct Place {
+    int x, y, w, h;
+};
+
+// Lesson pictures in the lesson frame.
+constexpr std::array<Place, 6> kLessonPictures = {{
+    {600, 2280, 1212, 1116},
+    {2400, 1800, 2055, 1575},
+    {4200, 2760, 1935, 1230},
+    {4320, 4320, 1695, 990},
+    {720, 3840, 1455, 1710},
+    {2400, 3480, 1935, 1590},
+}};
+
+struct Word {
+    int index;
+    const char* text;
+    Place place;
+    double points;
+    quint32 colour;
+};
+constexpr quint32 kSilver = 0xC0C0C0;
+constexpr quint32 kYellow = 0x00FFFF;
+const Word kWords[] = {
+    {5, "©", {7920, 600, 1335, 495}, 24, kSilver},
+    {4, "Hilfe", {7920, 1920, 1335, 495}, 12, kSilver},
+    {2, "Ergebnis", {7920, 4560, 1455, 495}, 12, kSilver},
+    {1, "Neu", {8160, 5760, 1092, 492}, 18, kYellow},
+    {0, "Ende", {8040, 6600, 1332, 492}, 18, kYellow},
+};
+constexpr int kRaise = 30;
+
+QWidget* blackPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(pal);
+    panel->setMouseTracking(true);
+    return panel;
+}
+
+QString forDisplay(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+} // namespace
+
+frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
+    : WinkoraDialog(state, prompt, 9600, 7200, Qt::black, parent)
+    , m_runner(state, prompt, *this)
+{
+    setObjectName(QStringLiteral("frmMenue"));
+    setMouseTracking(true);
+    m_contact = readCourseContact(state.programFolder);
+
+    placeLabel(this, 0, 60, 7695, 495, QStringLiteral("Handlungsorientierte Geometrie"), arial(18), bgr(0x0000FF),
+               Qt::AlignHCenter | Qt::AlignTop, false);
+
+    buildLessonFrame();
+    buildQuestionGrid();
+    buildMenuWords();
+
+    const QColor silver = bgr(kSilver);
+    m_lblUser = placeLabel(this, 7440, 2760, 2415, 375, {}, arial(10.5), silver, Qt::AlignHCenter | Qt::AlignTop, false);
+    m_lblPunkte = placeLabel(this, 7440, 3240, 2415, 375, QStringLiteral("0 P von  0 P"), arial(10.5), silver,
+                             Qt::AlignHCenter | Qt::AlignTop, false);
+    m_lblprozent = placeLabel(this, 7440, 3720, 2295, 375, QStringLiteral("0%"), arial(10.5), silver,
+                              Qt::AlignHCenter | Qt::AlignTop, false);
+    for (QLabel* label : {m_lblUser, m_lblPunkte, m_lblprozent})
+        label->installEventFilter(this);
+
+    m_envelope = new QLabel(this);
+    placeTwips(m_envelope, 8400, 1200, 480, 480);
+    m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
+    m_envelope->setCursor(Qt::PointingHandCursor);
+    m_envelope->setVisible(m_contact.isSet());
+    m_envelope->installEventFilter(this);
+
+    m_timer1.setInterval(10000);
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        setBubble(menutext::hint());
+    });
+}
+
+void frmMenue::buildLessonFrame()
+{
+    m_framenue = blackPanel(this);
+    placeTwips(m_framenue, 60, 480, 7572, 5892);
+    m_framenue->installEventFilter(this);
+
+    const QColor shadow = bgr(0x404040);
+    for (int n = 0; n < 6; ++n) {
+        const Place& p = kLessonPictures[n];
+        m_shape[n] = blackPanel(m_framenue);
+        QPalette pal = m_shape[n]->palette();
+        pal.setColor(QPalette::Window, shadow);
+        m_shape[n]->setPalette(pal);
+        placeTwips(m_shape[n], p.x, p.y, p.w, p.h);
+
+        m_imgID[n] = new QLabel(m_framenue);
+        m_imgID[n]->setObjectName(QStringLiteral("ImgID%1").arg(n));
+        placeTwips(m_imgID[n], p.x, p.y, p.w, p.h);
+        m_imgID[n]->setPixmap(artPicture(QStringLiteral("lesson%1").arg(n), m_imgID[n]->size()));
+        m_imgID[n]->setCursor(Qt::PointingHandCursor);
+        m_imgID[n]->installEventFilter(this);
+    }
+
+    m_imgRepeat = new QLabel(m_framenue);
+    placeTwips(m_imgRepeat, 6360, 4800, 990, 855);
+    m_imgRepeat->setPixmap(artPicture(QStringLiteral("repeat"), m_imgRepeat->size()));
+    m_imgRepeat->installEventFilter(this);
+
+    m_imgTeacher = new QLabel(m_framenue);
+    placeTwips(m_imgTeacher, 5880, 1920, 1575, 2055);
+    m_imgTeacher->setPixmap(artPicture(QStringLiteral("teacher"), m_imgTeacher->size()));
+    m_imgTeacher->installEventFilter(this);
+
+    m_imgBlase = new QLabel(m_framenue);
+    placeTwips(m_imgBlase, 480, 120, 6855, 1935);
+    m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
+    m_imgBlase->hide();
+
+    m_lblInhalt = placeLabel(m_framenue, 840, 240, 6135, 1455, {}, arial(10.5), Qt::black,
+                             Qt::AlignHCenter | Qt::AlignTop);
+    m_lblInhalt->hide();
+}
+
+void frmMenue::buildQuestionGrid()
+{
+    m_fraFragen = blackPanel(this);
+    placeTwips(m_fraFragen, 60, 480, 7572, 6012);
+    m_fraFragen->installEventFilter(this);
+    m_imgFragen = new QLabel(m_fraFragen);
+    placeTwips(m_imgFragen, 240, 240, 7092, 5412);
+    m_imgFragen->setScaledContents(true);
+    for (int i = 0; i < kMaxQuestions; ++i) {
+        auto* button = new SSCommand(m_fraFragen, QString::number(i + 1));
+        button->setObjectName(QStringLiteral("cmdFrage%1").arg(i));
+        placeTwips(button, 600 + 1080 * (i % 6), 960 + 1080 * (i / 6), 972, 972);
+        button->setFontSize(Twips::points(16));
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            m_runner.click(i);
+            refreshGrid();
+            updatePoints();
+        });
+        m_cmdFrage[i] = button;
+    }
+    m_fraFragen->hide();
+}
+
+void frmMenue::buildMenuWords()
+{
+    for (const Word& w : kWords) {
+        m_lblmnu0[w.index] = placeLabel(this, w.place.x, w.place.y, w.place.w, w.place.h, QString::fromUtf8(w.text),
+                                        arial(w.points, true), bgr(0x808080), Qt::AlignLeft | Qt::AlignTop, false);
+        m_lblmnu1[w.index] = placeLabel(this, w.place.x, w.place.y, w.place.w, w.place.h, QString::fromUtf8(w.text),
+                                        arial(w.points, true), bgr(w.colour), Qt::AlignLeft | Qt::AlignTop, false);
+        m_lblmnu1[w.index]->setObjectName(QStringLiteral("lblmnu1_%1").arg(w.index));
+        m_lblmnu1[w.index]->installEventFilter(this);
+        if (w.index == 5)
+            m_lblmnu1[w.index]->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void frmMenue::run()
+{
+    m_state.workingFolder = IniPfadHolen(m_state.programFolder);
+    m_state.workingFolder = InIPfadmachen(m_state.workingFolder, m_state.programFolder);
+    centre();
+
+    m_state.pupilName = ProgramState::kDefaultPupilName;
+    {
+        frmHallo hallo(m_state, m_prompt, this);
+        hallo.execModal();
+    }
+    if (m_state.endRequested)
+        return;
+    m_lblUser->setText(m_state.pupilName);
+    m_fraFragen->hide();
+    m_timer1.start();
+    execModal();
+}
+
+bool frmMenue::bubbleVisible() const
+{
+    return m_imgBlase->isVisible();
+}
+
+void frmMenue::setBubble(const QString& text, const QColor* colour)
+{
+    m_bubbleText = text;
+    if (colour) {
+        QPalette pal = m_lblInhalt->palette();
+        pal.setColor(QPalette::WindowText, *colour);
+        m_lblInhalt->setPalette(pal);
+    }
+    m_lblInhalt->setText(forDisplay(text));
+    m_imgBlase->show();
+    m_lblInhalt->show();
+    m_lblInhalt->raise();
+}
+
+void frmMenue::hideBubble()
+{
+    m_bubbleText.clear();
+    m_lblInhalt->clear();
+    m_imgBlase->hide();
+    m_lblInhalt->hide();
+}
+
+void frmMenue::SensibleAus()
+{
+    if (!m_wordRaised)
+        return;
+    for (const Word& w : kWords)
+        m_lblmnu1[w.index]->move(m_lblmnu0[w.index]->pos());
+    m_wordRaised = false;
+}
+
+void frmMenue::lowerPictures()
+{
+    for (int n = 0; n < 6; ++n)
+        m_imgID[n]->move(m_shape[n]->pos());
+}
+
+void frmMenue::hoverLesson(int n)
+{
+    m_timer1.stop();
+    if (m_imgID[n]->pos() == m_shape[n]->pos())
+        m_imgID[n]->move(m_shape[n]->pos() + QPoint(Twips::px(kRaise), -Twips::px(kRaise)));
+    SensibleAus();
+    m_state.lessonFilePath = m_state.programFolder + QStringLiteral("\\LEKTION%1.VEK").arg(n);
+    if (const auto head = readLessonHead(m_state.lessonFilePath)) {
+        m_state.applyHead(*head);
+        const QColor black = Qt::black;
+        setBubble(head->description, &black);
+    }
+}
+
+void frmMenue::hoverRepeat()
+{
+    const ErrorFile errorFile(m_state.workingFolder);
+    if (const auto head = readLessonHead(errorFile.path())) {
+        m_state.applyHead(*head);
+        setBubble(head->name + u' ' + head->heading + u' ' + head->remark + menutext::kBr + head->description);
+    } else {
+        const QColor red = bgr(0x0000FF);
+        setBubble(menutext::noErrorFile(), &red);
+    }
+}
+
+void frmMenue::hoverWord(int index)
+{
+    const QColor black = Qt::black;
+    if (m_wordRaised) {
+        QPalette pal = m_lblInhalt->palette();
+        pal.setColor(QPalette::WindowText, black);
+        m_lblInhalt->setPalette(pal);
+        return;
+    }
+    m_timer1.stop();
+    m_lblmnu1[index]->move(m_lblmnu0[index]->pos() + QPoint(Twips::px(kRaise), -Twips::px(kRaise)));
+    m_wordRaised = true;
+    setBubble(menutext::word(index), &black);
+}
+
+void frmMenue::hoverBackground()
+{
+    m_timer1.start();
+    SensibleAus();
+    m_bubbleText.clear();
+    m_lblInhalt->clear();
+    if (m_fraFragen->isVisible())
+        return;
+    hideBubble();
+    lowerPictures();
+}
+
+void frmMenue::hoverFrameBackground()
+{
+    m_timer1.start();
+    hideBubble();
+    lowerPictures();
+}
+
+bool frmMenue::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Enter) {
+        const QColor black = Qt::black;
+        for (int n = 0; n < 6; ++n) {
+            if (watched == m_imgID[n])
+                hoverLesson(n);
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (watched == m_lblmnu1[i])
+                hoverWord(i);
+        }
+        if (watched == m_imgRepeat) {
+            hoverRepeat();
+        } else if (watched == m_imgTeacher) {
+            m_timer1.stop();
+            setBubble(menutext::teacher(), &black);
+        } else if (watched == m_lblUser) {
+            m_timer1.stop();
+            setBubble(menutext::user());
+        } else if (watched == m_lblPunkte) {
+            m_timer1.stop();
+            setBubble(menutext::points());
+        } else if (watched == m_lblprozent) {
+            m_timer1.stop();
+            setBubble(menutext::percent());
+        } else if (watched == m_envelope) {
+            setBubble(menutext::kBr + menutext::kBr + m_contact.webLine, &black);
+        }
+    } else if (type == QEvent::MouseMove && (watched == m_framenue)) {
+        hoverFrameBackground();
+    } else if (type == QEvent::MouseMove && watched == m_fraFragen) {
+        hoverBackground();
+    } else if (type == QEvent::MouseButtonRelease) {
+        for (int n = 0; n < 6; ++n) {
+            if (watched == m_imgID[n])
+                clickLesson(n);
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (watched == m_lblmnu1[i])
+                clickWord(i);
+        }
+        if (watched == m_imgRepeat) {
+            clickRepeat();
+        } else if (watched == m_envelope && m_contact.isSet()) {
+            QUrl mail(QStringLiteral("mailto:") + m_contact.mailAddress);
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("subject"), menutext::mailSubject());
+            mail.setQuery(query);
+            QDesktopServices::openUrl(mail);
+        }
+    }
+    return WinkoraDialog::eventFilter(watched, event);
+}
+
+void frmMenue::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverBackground();
+    WinkoraDialog::mouseMoveEvent(event);
+}
+
+void frmMenue::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        unsetCursor();
+        centre();
+    }
+    WinkoraDialog::changeEvent(event);
+}
+
+void frmMenue::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        clickWord(4);
+        return;
+    }
+    if (isQuitKey(event->key())) {
+        if (confirmQuit(m_prompt))
+            reject();
+        return;
+    }
+    WinkoraDialog::keyPressEvent(event);
+}
+
+void frmMenue::showFrame(QWidget* frame, bool shown)
+{
+    frame->setVisible(shown);
+    if (shown)
+        frame->raise();
+}
+
+void frmMenue::clickLesson(int n)
+{
+    m_timer1.stop();
+    showFrame(m_framenue, false);
+    m_state.lessonFilePath = m_state.programFolder + QStringLiteral("\\LEKTION%1.VEK").arg(n);
+    startLesson();
+}
+
+void frmMenue::clickRepeat()
+{
+    if (m_bubbleText == menutext::noErrorFile()) {
+        unsetCursor();
+        return;
+    }
+    m_timer1.stop();
+    showFrame(m_framenue, false);
+    const ErrorFile errorFile(m_state.workingFolder);
+    if (!errorFile.exists()) {
+        m_prompt.message(menutext::noErrorFileClick(), PromptIcon::Critical);
+        m_timer1.start();
+        showFrame(m_framenue, true);
+        unsetCursor();
+        return;
+    }
+    m_state.lessonFilePath = errorFile.path();
+    startLesson();
+}
+
+void frmMenue::startLesson()
+{
+    setCursor(Qt::WaitCursor);
+    showFrame(m_fraFragen, true);
+    for (SSCommand* button : m_cmdFrage) {
+        button->show();
+        button->setEnabled(true);
+    }
+    m_imgFragen->hide();
+    const LessonRunner::Start started = m_runner.start();
+    unsetCursor();
+    if (started == LessonRunner::Start::Refused)
+        return;
+    if (started == LessonRunner::Start::Started) {
+        const QImage grid = m_runner.gridPicture().isEmpty() ? QImage() : loadPicture(m_runner.gridPicture());
+        m_imgFragen->setPixmap(grid.isNull() ? artPicture(QStringLiteral("repeat"), m_imgFragen->size())
+                                             : QPixmap::fromImage(grid));
+        m_imgFragen->setVisible(m_runner.gridPictureShown());
+        refreshGrid();
+    }
+    updatePoints();
+}
+
+void frmMenue::refreshGrid()
+{
+    if (!m_runner.running())
+        return;
+    const auto& grid = m_runner.grid();
+    for (int i = 0; i < kMaxQuestions; ++i) {
+        SSCommand* button = m_cmdFrage[i];
+        button->setVisible(grid[i].visible);
+        button->setEnabled(grid[i].enabled);
+        switch (grid[i].caption) {
+        case LessonRunner::Caption::Black: button->setForeColor(Qt::black); break;
+        case LessonRunner::Caption::Blue: button->setForeColor(bgr(0xFF0000)); break;
+        case LessonRunner::Caption::Green: button->setForeColor(bgr(0x008000)); break;
+        }
+    }
+}
+
+void frmMenue::updatePoints()
+{
+    const QChar sep = systemDecimalSeparator();
+    m_lblPunkte->setText(m_state.pointsLabel(sep));
+    m_lblprozent->setText(m_state.percentLabel(sep));
+}
+
+void frmMenue::clickWord(int index)
+{
+    switch (index) {
+    case 0:
+        if (m_prompt.askYesNo(menutext::reallyEnd()))
+            reject();
+        break;
+    case 1:
+        if (m_prompt.askYesNo(menutext::reallyRestart())) {
+            m_state.restart();
+            m_state.restartFlag = true;
+            reject();
+        }
+        break;
+    case 2:
+        if (m_state.possiblePoints != 0)
+            showJudgement();
+        else
+            m_prompt.message(menutext::noPointsYet());
+        break;
+    default:
+        // Help and the about window open here once they exist.
+        break;
+    }
+}
+
+QuestionOutcome frmMenue::openQuestion(int typeCode)
+{
+    setCursor(Qt::WaitCursor);
+    const QuestionOutcome outcome = QuestionWindows::instance().open(typeCode, m_state, m_prompt, this);
+    unsetCursor();
+    updatePoints();
+    if (m_state.endRequested)
+        return QuestionOutcome::Quit;
+    return outcome;
+}
+
+void frmMenue::showJudgement()
+{
+    frmUrteil urteil(m_state, m_prompt, this);
+    urteil.execModal();
+}
+
+void frmMenue::showResult(const QString& text)
+{
+    frmdemo demo(m_state, m_prompt, text, this);
+    demo.execModal();
+    m_fraFragen->hide();
+}
+
+void frmMenue::showLessonPictures()
+{
+    showFrame(m_framenue, true);
+    m_fraFragen->hide();
+}
+
+void frmMenue::endProgram()
+{
+    wk::endProgram(m_state);
+}
+
+} // namespace wk

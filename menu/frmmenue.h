@@ -1,0 +1,103 @@
+#pragma once
+
+#include "coursecontact.h"
+#include "forms.h"
+#include "runner.h"
+
+#include <QTimer>
+
+#include <array>
+
+namespace wk {
+
+class SSCommand;
+
+// The main menu: six lesson pictures, the repeat symbol, the teacher with
+// the speech bubble, the menu words, and during a run the question grid.
+class frmMenue : public WinkoraDialog, private RunnerWindows {
+    Q_OBJECT
+public:
+    frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent = nullptr);
+
+    // Settles the working folder, signs the pupil on and shows the menu
+    // modally until it is closed.
+    void run();
+
+    // For tests and the question windows.
+    QString bubbleText() const { return m_bubbleText; }
+    bool bubbleVisible() const;
+    QWidget* lessonPicture(int n) const { return m_imgID[n]; }
+    QWidget* repeatSymbol() const { return m_imgRepeat; }
+    QWidget* teacher() const { return m_imgTeacher; }
+    QLabel* menuWord(int index) const { return m_lblmnu1[index]; }
+    SSCommand* questionButton(int i) const { return m_cmdFrage[i]; }
+    QWidget* questionGrid() const { return m_fraFragen; }
+    QWidget* lessonFrame() const { return m_framenue; }
+    QLabel* lblPunkte() const { return m_lblPunkte; }
+    QLabel* lblprozent() const { return m_lblprozent; }
+    QLabel* lblUser() const { return m_lblUser; }
+    const LessonRunner& runner() const { return m_runner; }
+    QTimer& timer1() { return m_timer1; }
+
+    // Called by the question windows after they booked points.
+    void updatePoints();
+
+    void clickLesson(int n);
+    void clickRepeat();
+    void clickWord(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // RunnerWindows
+    QuestionOutcome openQuestion(int typeCode) override;
+    void showJudgement() override;
+    void showResult(const QString& text) override;
+    void showLessonPictures() override;
+    void endProgram() override;
+
+    void buildLessonFrame();
+    void buildQuestionGrid();
+    void buildMenuWords();
+    void setBubble(const QString& text, const QColor* colour = nullptr);
+    void hideBubble();
+    void hoverLesson(int n);
+    void hoverRepeat();
+    void hoverWord(int index);
+    void hoverBackground();
+    void hoverFrameBackground();
+    void SensibleAus();
+    void lowerPictures();
+    void startLesson();
+    void refreshGrid();
+    void showFrame(QWidget* frame, bool shown);
+
+    LessonRunner m_runner;
+    CourseContact m_contact;
+    QTimer m_timer1;
+
+    QWidget* m_framenue = nullptr;
+    QWidget* m_fraFragen = nullptr;
+    QLabel* m_imgFragen = nullptr;
+    std::array<QLabel*, 6> m_imgID{};
+    std::array<QWidget*, 6> m_shape{};
+    QLabel* m_imgRepeat = nullptr;
+    QLabel* m_imgTeacher = nullptr;
+    QLabel* m_imgBlase = nullptr;
+    QLabel* m_lblInhalt = nullptr;
+    QLabel* m_envelope = nullptr;
+    std::array<QLabel*, 6> m_lblmnu1{};
+    std::array<QLabel*, 6> m_lblmnu0{};
+    std::array<SSCommand*, kMaxQuestions> m_cmdFrage{};
+    QLabel* m_lblUser = nullptr;
+    QLabel* m_lblPunkte = nullptr;
+    QLabel* m_lblprozent = nullptr;
+    QString m_bubbleText;
+    bool m_wordRaised = false;
+};
+
+} // namespace wk

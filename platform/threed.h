@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace wk {
+
+// The raised 3-D command button of the question and menu windows: a caption,
+// an optional picture, a fore colour.
+class SSCommand : public QPushButton {
+    Q_OBJECT
+public:
+    explicit SSCommand(QWidget* parent = nullptr, const QString& caption = {});
+    void setForeColor(const QColor& colour);
+    void setFontSize(double points);
+};
+
+// The 3-D panel: a bevelled area with centred, word-wrapped text.
+class SSPanel : public QLabel {
+    Q_OBJECT
+public:
+    explicit SSPanel(QWidget* parent = nullptr);
+    void setForeColor(const QColor& colour);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace wk
