@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes screenshots of Winkora under Xvfb: sign-on, menu with a bubble, a
+# running grid, the judgement and the result window. Needs a built program
+# folder (scripts/build.sh) and installs xdotool and imagemagick if missing.
+# Usage: scripts/screenshots.sh [OUTDIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build/screenshots}
+program=${WINKORA_BUILD_DIR:-$root/build}/winkora
+mkdir -p "$out"
+for tool in xdotool import Xvfb; do
+    command -v "$tool" >/dev/null || { apt-get install -y -qq xdotool imagemagick xvfb >/dev/null; break; }
+done
+
+export WINKORA_DRIVES=$(mktemp -d)
+export DISPLAY=:91
+Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$WINKORA_DRIVES"' EXIT
+sleep 1
+"$program/winkora" >/dev/null 2>&1 &
+app=$!
+sleep 3
+
+# The menu is 640 x 480 pixels, centred: its top left corner is (320, 160).
+shot() { sleep 1; import -window root "$out/$1.png"; echo "$out/$1.png"; }
+shot signon
+xdotool type --delay 50 "lena"; xdotool key Return
+xdotool mousemove 552 364; shot menu-bubble         # over lesson picture 1
+xdotool mousemove 860 420; shot menu-teacher         # over the teacher
+xdotool mousemove 552 364 click 1; shot grid         # lesson 1 starts
+xdotool mousemove 878 472 click 1; shot judgement    # "Ergebnis"
+xdotool key Return
