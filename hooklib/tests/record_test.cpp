@@ -100,6 +100,11 @@ struct RecentCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const RecentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RecentList : public testing::TestWithParam<RecentCase> {};
 
 TEST_P(RecentList, Add)

@@ -112,6 +112,16 @@ int main()
         std::printf("%s\n", c.name);
         Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&m)); });
     }
+    // What the two system calls on the path cost by themselves here: under
+    // wine both are round trips to the wine server.
+    std::printf("baseline/GetPropA\n");
+    Measure([&] { GetPropA(plain, MAKEINTATOM(atom)); });
+    std::printf("baseline/CallNextHookEx\n");
+    CWPRETSTRUCT idle{};
+    idle.hwnd = plain;
+    idle.message = WM_MOUSEMOVE;
+    Measure([&] { CallNextHookEx(nullptr, HC_ACTION, 0, reinterpret_cast<LPARAM>(&idle)); });
+
     dll.release();
     DestroyWindow(classified);
     DestroyWindow(plain);

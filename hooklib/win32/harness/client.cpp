@@ -74,8 +74,9 @@ int WindowKinds()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    for (HWND w : others)
-        DestroyWindow(w);
+    // Two windows are destroyed here; the rest are left to the process exit.
+    DestroyWindow(others[0]);
+    DestroyWindow(others[2]);
     return 0;
 }
 

@@ -282,6 +282,8 @@ void WindowKinds()
     CHECK(EntriesMatchTheirWindows(*s.record));
     CHECK(EntriesOf(*s.record, GetCurrentProcessId()) == 0);
 
+    // The client destroys some windows itself and exits with the others
+    // still open: their entries go with the library's process detach.
     PostMessageA(plain, WM_CLOSE, 0, 0);
     CHECK(client.Ended(kTimeoutMs));
     CHECK(EntriesOf(*s.record, client.pid()) == 0);
@@ -436,6 +438,55 @@ void InertWithoutMapping()
     FreeLibrary(dll.module);
 }
 
+void ShortMapping()
+{
+    // A host whose mapping is smaller than the record gets an inert library
+    // rather than one that reads and writes past the end of the view.
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "NubixHook");
+    if (!CHECK(mapping != nullptr))
+        return;
+    CHECK(GetLastError() != ERROR_ALREADY_EXISTS);
+    Dravik dll;
+    if (CHECK(dll.Load())) {
+        CHECK(dll.install(dll.module, GetCurrentThreadId()) == nullptr);
+        CHECK(GlobalFindAtomA(kAtomName) == 0);
+        CHECK(dll.release() == nullptr);
+        FreeLibrary(dll.module);
+    }
+    CloseHandle(mapping);
+}
+
+void DebugProcFilters()
+{
+    Session s;
+    if (!s.Start(0))
+        return;
+    const auto debugProc = Dravik::Proc<HOOKPROC>(s.dll.module, "DebugProc");
+    if (!CHECK(debugProc != nullptr))
+        return;
+    struct Case {
+        WPARAM hookType;
+        UINT message;
+        LRESULT result;
+    };
+    // 1 stops the call of the window hook; 0 is the next (absent) hook's answer.
+    const Case cases[] = {
+        {WH_CALLWNDPROCRET, WM_MOUSEMOVE, 1},   {WH_CALLWNDPROCRET, WM_PAINT, 1},
+        {WH_CALLWNDPROCRET, WM_DESTROY, 0},     {WH_CALLWNDPROCRET, WM_SETTEXT, 0},
+        {WH_CALLWNDPROCRET, WM_WINDOWPOSCHANGED, 0}, {WH_CALLWNDPROCRET, WM_NCPAINT, 0},
+        {WH_CALLWNDPROCRET, WM_NCACTIVATE, 0},  {WH_CALLWNDPROCRET, WM_INITDIALOG, 0},
+        {WH_GETMESSAGE, WM_MOUSEMOVE, 0},       // other hooks are never stopped
+    };
+    for (const Case& c : cases) {
+        CWPRETSTRUCT m{};
+        m.message = c.message;
+        DEBUGHOOKINFO info{};
+        info.lParam = reinterpret_cast<LPARAM>(&m);
+        if (!CHECK(debugProc(HC_ACTION, c.hookType, reinterpret_cast<LPARAM>(&info)) == c.result))
+            std::printf("  hook %u message 0x%X\n", static_cast<unsigned>(c.hookType), c.message);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -454,6 +505,8 @@ int main(int argc, char** argv)
         {"release-waits", ReleaseWaitsForOpenMenus},
         {"menu-template", MenuTemplate},
         {"inert", InertWithoutMapping},
+        {"short-mapping", ShortMapping},
+        {"debug-proc", DebugProcFilters},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
