@@ -4,6 +4,7 @@
 #include "qtprompt.h"
 #include "singleinstance.h"
 #include "twips.h"
+#include "viewerwindows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(QStringLiteral("zoom")))
         wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
+
+    wk::registerViewerWindows();
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace wk::info {
+
+// Layout rules of the information page, in twips.
+inline constexpr int kWindowWidth = 9600;
+inline constexpr int kPictureBox = 5625;
+inline constexpr int kTextHeight = 5292;
+inline constexpr int kTextWidthWithoutPicture = 8800;
+
+// A stored picture top above 480 is moved down by a quarter.
+double pictureTop(double topAsRead);
+
+// Place of the page picture for its natural size; picture top as adjusted.
+QRectF picturePlace(QSizeF naturalTwips, double top);
+
+// Width of the text box beside a picture of the given width (or without one).
+int textWidth(std::optional<double> pictureWidth);
+
+struct Colours {
+    quint32 background;
+    quint32 text;
+};
+Colours colourScheme(double scheme);
+
+// Drops every CR LF pair from the end of a page text.
+QString withoutTrailingLineBreaks(QString text);
+
+// Lowers the size by 2 points until the text fits, but not below 6 points.
+double fitFontSize(double start, int boxHeight, const std::function<int(double)>& heightAt);
+
+QString hoverNext();
+QString hoverPrevious();
+QString hoverOk();
+QString hoverPicture();
+QString moreInformation();
+QString damagedFileMessage(const QString& questionPath);
+QString testModeWarning();
+
+} // namespace wk::info
