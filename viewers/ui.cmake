@@ -10,3 +10,8 @@ add_executable(frm0_tests tests/frm0_tests.cpp)
 target_link_libraries(frm0_tests PRIVATE wk_viewers_ui Qt6::Test)
 add_test(NAME frm0_tests COMMAND frm0_tests)
 set_tests_properties(frm0_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+
+# Figures for start-up and window opening (not a test: run it and read).
+add_executable(ui_bench ${CMAKE_SOURCE_DIR}/menu/bench/ui_bench.cpp)
+target_link_libraries(ui_bench PRIVATE wk_viewers_ui)
+set_target_properties(ui_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

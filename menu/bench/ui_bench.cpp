@@ -1,0 +1,123 @@
+// Prints how long the program takes to show its menu and to open an
+// information page, next to the same figures for an empty Qt dialog (the
+// floor any Qt program pays), and their ratios.
+//
+//   ui_bench [PROGRAM_FOLDER]   (run with QT_QPA_PLATFORM=offscreen or a display)
+#include "files.h"
+#include "frm0.h"
+#include "frmmenue.h"
+#include "infofile.h"
+#include "programstate.h"
+#include "recordingprompt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace wk;
+
+namespace {
+
+// Child mode: show one window, report when it is on screen, leave.
+int showAndQuit(int argc, char** argv, bool menu, const QString& programFolder)
+{
+    QApplication app(argc, argv);
+    ProgramState state;
+    state.programFolder = programFolder;
+    state.pupilName = QStringLiteral("Lena");
+    RecordingPrompt prompt;
+    std::unique_ptr<QDialog> window;
+    if (menu)
+        window = std::make_unique<frmMenue>(state, prompt);
+    else
+        window = std::make_unique<QDialog>();
+    window->show();
+    QTimer::singleShot(0, [] {
+        std::puts("shown");
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    return app.exec();
+}
+
+double processMs(const QString& self, const QStringList& args, int runs)
+{
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess child;
+        child.start(self, args);
+        child.waitForFinished(30000);
+        total += timer.nsecsElapsed() / 1e6;
+    }
+    return total / runs;
+}
+
+template <class Open>
+double windowMs(Open open, int runs)
+{
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        open();
+        total += timer.nsecsElapsed() / 1e6;
+    }
+    return total / runs;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (qstrcmp(argv[1], "--menu") == 0 || qstrcmp(argv[1], "--floor") == 0))
+        return showAndQuit(argc, argv, qstrcmp(argv[1], "--menu") == 0, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+
+    QApplication app(argc, argv);
+    const QString programFolder = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
+    const QString self = QCoreApplication::applicationFilePath();
+    constexpr int kProcessRuns = 10;
+    constexpr int kWindowRuns = 50;
+
+    const double menu = processMs(self, {"--menu", programFolder}, kProcessRuns);
+    const double floor = processMs(self, {"--floor"}, kProcessRuns);
+    std::printf("start to menu shown:      %8.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", menu, floor, menu / floor);
+
+    // An information page with a picture, opened and shown like the runner does.
+    QTemporaryDir dir;
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(dir.filePath("BILD.BMP"), "BMP");
+    InfoPage page;
+    page.titleLine = QStringLiteral("Info");
+    page.pageCount = Value::number(2);
+    page.baseFontSize = Value::number(12);
+    page.pages[0].text = QStringLiteral("Ein Dreieck hat drei Ecken, drei Seiten und drei Winkel. ").repeated(6);
+    page.pages[0].picture = QStringLiteral("BILD.BMP");
+    replaceFile(dir.filePath("SEITE.000"), writeInfoPage(page));
+
+    ProgramState state;
+    state.lesson.questionFolder = dir.path() + u'\\';
+    state.lesson.questions = {"SEITE.000"};
+    RecordingPrompt prompt;
+    const double info = windowMs([&] {
+        frm0 window(state, prompt);
+        window.load();
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    const double emptyDialog = windowMs([] {
+        QDialog window;
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    std::printf("open an information page: %8.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", info, emptyDialog,
+                info / emptyDialog);
+    return 0;
+}
