@@ -45,6 +45,19 @@ public:
     QString helpFileName;
     QString helpSearchWord;
 
+    // Pictures of the current question for the picture viewers, and the
+    // picture deduction, as the question window read them.
+    QString previewPicture;
+    QString previewCaption;
+    QString extraPicture;
+    QString extraCaption;
+    double pictureDeduction = 0;
+    // A question window can hand a picture of its own to the viewer.
+    bool handedOver = false;
+    QString handedOverCaption;
+    // The lexicon window is loaded once per run.
+    bool lexiconLoaded = false;
+
     int questionCount() const { return static_cast<int>(lesson.questions.size()); }
 
     // Clears the run: question names and points, totals, counters, overwrite
