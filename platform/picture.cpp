@@ -1,10 +1,18 @@
 #include "picture.h"
 
 #include "paths.h"
+#include "wmf.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 namespace wk {
+
+namespace {
+// Course pictures are small; refuse absurd files and sizes from damaged ones.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+} // namespace
 
 bool isPictureStoreName(const QString& fileName)
 {
@@ -16,9 +24,17 @@ QImage loadPicture(const QString& windowsPath)
 {
     if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
         return {};
-    QImageReader reader(nativePath(windowsPath));
+    QFile file(nativePath(windowsPath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return {};
+    QByteArray bytes = file.readAll();
+    // Qt has no reader for metafiles; the content decides, not the name.
+    if (wmf::isMetafile(bytes))
+        return wmf::render(bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    // Course pictures are small; refuse absurd sizes from damaged files.
     QImageReader::setAllocationLimit(256);
     return reader.read();
 }

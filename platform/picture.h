@@ -5,7 +5,7 @@
 
 namespace wk {
 
-// Loads a BMP, JPG or ICO picture named by a Windows-style path text. A name
+// Loads a BMP, JPG, ICO or WMF picture named by a Windows-style path text. A name
 // carrying "XX" at positions 4 and 5 addresses a picture store this program
 // does not have. Returns a null image on any failure; callers take their
 // own failure path.
