@@ -2,6 +2,7 @@
 #include "frmstart.h"
 #include "programstate.h"
 #include "qtprompt.h"
+#include "questionwindowsregistry.h"
 #include "singleinstance.h"
 #include "twips.h"
 #include "viewerwindows.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
         wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
 
     wk::registerViewerWindows();
+    wk::registerQuestionWindows();
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);

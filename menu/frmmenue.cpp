@@ -107,10 +107,17 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_envelope->setVisible(m_contact.isSet());
     m_envelope->installEventFilter(this);
 
+    m_state.pointsChanged = [this] { updatePoints(); };
+
     m_timer1.setInterval(10000);
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         setBubble(menutext::hint());
     });
+}
+
+frmMenue::~frmMenue()
+{
+    m_state.pointsChanged = nullptr;
 }
 
 void frmMenue::buildLessonFrame()

@@ -18,6 +18,7 @@ class frmMenue : public WinkoraDialog, private RunnerWindows {
     Q_OBJECT
 public:
     frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent = nullptr);
+    ~frmMenue() override;
 
     // Settles the working folder, signs the pupil on and shows the menu
     // modally until it is closed.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace wk {
@@ -57,6 +58,9 @@ public:
     QString handedOverCaption;
     // The lexicon window is loaded once per run.
     bool lexiconLoaded = false;
+
+    // Told when a question window booked points, so the menu's labels follow.
+    std::function<void()> pointsChanged;
 
     int questionCount() const { return static_cast<int>(lesson.questions.size()); }
 

@@ -12,6 +12,12 @@ QuestionWindows& QuestionWindows::instance()
     return windows;
 }
 
+AidWindows& AidWindows::instance()
+{
+    static AidWindows windows;
+    return windows;
+}
+
 QuestionOutcome QuestionWindows::open(int typeCode, ProgramState& state, Prompt& prompt, QWidget* parent) const
 {
     const auto it = m_openers.find(typeCode);

@@ -28,4 +28,19 @@ private:
     std::map<int, Opener> m_openers;
 };
 
+// The small windows a question window opens for its aids. The viewers
+// register them at start-up; tests put recorders in their place. A window
+// that is not registered simply does not open.
+struct AidWindows {
+    using TextWindow = std::function<void(ProgramState&, Prompt&, QWidget* parent, const QString& text)>;
+    using StateWindow = std::function<void(ProgramState&, Prompt&, QWidget* parent)>;
+
+    TextWindow tip1;
+    TextWindow tip2;
+    StateWindow pictureViewer; // the preview picture of the state
+    StateWindow extraPicture;  // the extra picture of the state, shown once
+
+    static AidWindows& instance();
+};
+
 } // namespace wk

@@ -144,6 +144,10 @@ void LessonRunner::click(int index)
     case QuestionOutcome::Answered:
         Schluss();
         break;
+    case QuestionOutcome::GaveUp:
+        m_grid[index].visible = true;
+        Schluss();
+        break;
     case QuestionOutcome::Deferred:
         m_grid[index].visible = true;
         m_grid[index].caption = Caption::Green;

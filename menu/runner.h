@@ -12,7 +12,8 @@ class ProgramState;
 class Prompt;
 
 // How a question window ended, as the runner needs to know it.
-enum class QuestionOutcome { Answered, Deferred, Quit };
+// GaveUp: counted as answered, but the question stays in the grid.
+enum class QuestionOutcome { Answered, GaveUp, Deferred, Quit };
 
 // The modal windows the runner opens. The menu implements it with real
 // windows; tests record the calls.

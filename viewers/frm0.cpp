@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "picture.h"
 #include "programstate.h"
+#include "questiontexts.h"
 #include "prompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -131,9 +132,9 @@ bool frm0::load()
             ok = false;
     }
     if (!ok) {
-        m_prompt.message(info::damagedFileMessage(path));
+        m_prompt.message(questiontext::damagedFile(path));
         if (m_state.lesson.head.lessonMode() == LessonMode::Test)
-            m_prompt.message(info::testModeWarning());
+            m_prompt.message(questiontext::testModeWarning());
         m_state.answeredCount += 1;
         return false;
     }

@@ -60,16 +60,5 @@ QString hoverOk() { return QStringLiteral("Weiter mit nächster Frage"); }
 QString hoverPicture() { return QStringLiteral("Klick informiert dich"); }
 QString moreInformation() { return QStringLiteral("Klicke für mehr Information auf das Bild!"); }
 
-QString damagedFileMessage(const QString& questionPath)
-{
-    return questionPath
-        + QStringLiteral(" hat eine fehlerhafte Datenstruktur. Vermutlich Handarbeit mit einem Editor. Die Frage "
-                         "wird ausgelassen.");
-}
-
-QString testModeWarning()
-{
-    return QStringLiteral("Im Test könnte der Punktestand fehlerhaft sein, bitte dies bei der Bewertung beachten!");
-}
 
 } // namespace wk::info

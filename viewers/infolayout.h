@@ -41,7 +41,5 @@ QString hoverPrevious();
 QString hoverOk();
 QString hoverPicture();
 QString moreInformation();
-QString damagedFileMessage(const QString& questionPath);
-QString testModeWarning();
 
 } // namespace wk::info

@@ -179,6 +179,23 @@ TEST_F(RunnerTest, ADeferredQuestionTurnsGreenAndStaysInTheGrid)
     EXPECT_TRUE(m_runner.running());
 }
 
+TEST_F(RunnerTest, GivingUpCountsButKeepsTheQuestionInTheGrid)
+{
+    writeLessonFile(LessonMode::Uebung, names(2));
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    m_windows.answer = [this](int) {
+        m_state.loadQuestion(2);
+        m_state.answeredCount += 1;
+        return QuestionOutcome::GaveUp;
+    };
+    m_runner.click(0);
+    EXPECT_TRUE(m_runner.grid()[0].visible);
+    EXPECT_EQ(m_runner.grid()[0].caption, LessonRunner::Caption::Black);
+    m_runner.click(1);
+    // Both counted: the lesson ends although question 1 could be opened again.
+    EXPECT_EQ(m_windows.calls.last(), QStringLiteral("ergebnis"));
+}
+
 TEST_F(RunnerTest, InformationPagesAreBlueAndUnknownTypesAreAnnounced)
 {
     writeLessonFile(LessonMode::Uebung, {"INFO.000", "ALT.005", "F1.004"});

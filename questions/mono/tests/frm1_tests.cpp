@@ -1,0 +1,226 @@
+#include "errorfile.h"
+#include "files.h"
+#include "frm1.h"
+#include "judgementwindows.h"
+#include "programstate.h"
+#include "questionwindows.h"
+#include "recordingprompt.h"
+#include "threed.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace wk;
+
+// Clicks away every modal window that opens and notes its name and title.
+class ModalCloser : public QObject {
+public:
+    ModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<frm1*>(modal)) {
+                seen.append(modal->objectName() + u':' + modal->windowTitle());
+                modal->close();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+class Frm1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
+        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
+        m_state = ProgramState{};
+        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
+        m_state.lesson.questionFolder = m_dir->path() + u'\\';
+        m_state.lesson.head.mode = Value::number(1);
+        m_state.lesson.head.tipsSwitch = Value::number(1);
+        m_state.lesson.head.heading = QStringLiteral("Winkel");
+        m_state.lesson.questions = {"F1.001", "F2.001"};
+        m_state.currentQuestion = 1;
+        m_prompt = RecordingPrompt{};
+        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
+        m_tips.clear();
+        AidWindows::instance().tip1 = [this](ProgramState&, Prompt&, QWidget*, const QString& text) { m_tips << text; };
+    }
+
+    void opensWithTheFrameLaidOut()
+    {
+        writeQuestion({}, 2);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QCOMPARE(window.heading()->text(), QStringLiteral("Winkel")); // the lesson's heading stands in
+        QCOMPARE(window.number()->text(), QStringLiteral("Nr. 2"));
+        QCOMPARE(window.pointsPanel()->text(), QStringLiteral(" 4 P"));
+        QCOMPARE(window.questionText()->width(), Twips::px(9060));
+        QVERIFY(window.option(2)->isVisibleTo(&window));
+        QVERIFY(!window.option(3)->isVisibleTo(&window)); // answer 4 is empty
+        QVERIFY(window.tip1()->isVisibleTo(&window));
+        QVERIFY(!window.tip2()->isVisibleTo(&window));
+        QVERIFY(!window.continueButton()->isVisibleTo(&window));
+        QCOMPARE(m_state.possiblePoints, 4.0);
+
+        window.show();
+        QTest::mousePress(window.heading(), Qt::RightButton);
+        QCOMPARE(window.heading()->text(), QStringLiteral("F2.001"));
+        QTest::mouseRelease(window.heading(), Qt::RightButton);
+        QCOMPARE(window.heading()->text(), QString()); // its own, empty heading
+        QTest::mousePress(window.pointsPanel(), Qt::LeftButton);
+        QCOMPARE(window.pointsPanel()->text(), QStringLiteral("4 P"));
+        QTest::mouseRelease(window.pointsPanel(), Qt::LeftButton);
+        QCOMPARE(window.pointsPanel()->text(), QStringLiteral("4 P"));
+
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(m_prompt.entries().last().text, QStringLiteral("Wähle einen der Knöpfe links mit der Maus aus."));
+        QCOMPARE(m_prompt.entries().last().title,
+                 QStringLiteral("Kleine Hilfe - Datei: ") + (m_state.lesson.questionFolder + "F2.001").toUpper());
+    }
+
+    void wrongTwiceThenRightWithATip()
+    {
+        writeQuestion({}, 3);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        ModalCloser closer;
+        m_prompt.scriptYesNo(true); // accept the tip's deduction
+        QTest::mouseClick(window.tip1(), Qt::LeftButton);
+        QCOMPARE(m_tips, QStringList{"Denk an 90°."});
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral("Du akzeptierst einen Abzug von  1 P ?"));
+        QVERIFY(!window.tip1()->isVisible());
+
+        window.option(0)->setChecked(true);
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral(" 2. Versuch, probiere es noch einmal"));
+        window.option(1)->setChecked(true);
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+
+        QCOMPARE(closer.seen, QStringList{"frmresponse:Leider nicht alle Punkte!"}); // index 1: the first wording
+        QCOMPARE(m_state.earnedPoints, 3.0);
+        QVERIFY(window.continueButton()->isVisible());
+        QVERIFY(!window.submitButton()->isVisible());
+        QVERIFY(!window.option(1)->isEnabled());
+        QCOMPARE(window.answerLabel(1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(window.answerLabel(0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(errorLines(), QStringList{"F2.001"}); // a tip means not all points
+
+        // "Weiter" blinks: empty after 400 ms, back 400 ms later.
+        QTRY_COMPARE_WITH_TIMEOUT(window.continueButton()->text(), QString(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.continueButton()->text(), QStringLiteral("Weiter"), 1000);
+        QTest::mouseClick(window.continueButton(), Qt::LeftButton);
+        QCOMPARE(m_state.answeredCount, 1);
+        QCOMPARE(window.outcome(), QuestionOutcome::Answered);
+    }
+
+    void givingUpLeavesTheQuestionInTheGrid()
+    {
+        writeQuestion({}, 1);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton); // "Nein": stays open
+        QVERIFY(window.isVisible());
+        m_prompt.scriptYesNo(true);
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(window.outcome(), QuestionOutcome::GaveUp);
+        QCOMPARE(m_state.answeredCount, 1);
+        QCOMPARE(m_state.earnedPoints, 0.0);
+        QCOMPARE(errorLines(), QStringList{"F2.001"});
+    }
+
+    void testModeShowsNoFeedbackAndKeepsColours()
+    {
+        m_state.lesson.head.mode = Value::number(0);
+        writeQuestion({}, 3);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        // Answers stand in the order 5, 1, 4, 2, 3: the right one (2) is third... at position 4.
+        QCOMPARE(window.answerLabel(3)->text(), QStringLiteral("rechter Winkel"));
+        window.show();
+        ModalCloser closer;
+        window.option(3)->setChecked(true);
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QVERIFY(closer.seen.isEmpty());
+        QCOMPARE(m_state.earnedPoints, 4.0);
+        QCOMPARE(window.answerLabel(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(errorLines(), QStringList{});
+    }
+
+    void aDamagedFileIsReportedAndCounted()
+    {
+        QVERIFY(replaceFile(m_dir->filePath("F2.001"), "Titel\r\n1,\"a\",\"b\"\r\n"));
+        m_state.lesson.head.mode = Value::number(0);
+        QCOMPARE(openQuestionWindow<frm1>(m_state, m_prompt, nullptr), QuestionOutcome::Answered);
+        QCOMPARE(m_state.answeredCount, 1);
+        QCOMPARE(m_prompt.texts().size(), 2);
+        QVERIFY(m_prompt.texts()[0].endsWith(" hat eine fehlerhafte Datenstruktur. Vermutlich Handarbeit mit einem "
+                                             "Editor. Die Frage wird ausgelassen."));
+    }
+
+    void aMissingPictureIsDamageToo()
+    {
+        writeQuestion(QStringLiteral("FEHLT.BMP"), 1);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(!window.load());
+    }
+
+    void anUprightPictureIsBroughtToItsHeight()
+    {
+        QImage image(40, 80, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(m_dir->filePath("dreieck.bmp"), "BMP"));
+        writeQuestion(QStringLiteral("Dreieck.bmp"), 1);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QCOMPARE(window.questionPicture()->size(), Twips::size(1600, 3200));
+        QCOMPARE(window.questionText()->width(), Twips::px(9600 - 1600 - 800));
+    }
+
+private:
+    void writeQuestion(const QString& picture, double attempts)
+    {
+        MonoQuestion q;
+        q.titleLine = QStringLiteral("Winkelarten");
+        q.questionText = QStringLiteral("Wie heißt ein Winkel von 90°?");
+        q.answers = {"spitzer Winkel", "rechter Winkel", "stumpfer Winkel", "", "gestreckter Winkel"};
+        q.keys = {0, 1, 0, 0, 0};
+        q.tip1Text = QStringLiteral("Denk an 90°.");
+        q.feedbackAllPoints = QStringLiteral("Richtig!");
+        q.feedbackOtherwise = QStringLiteral("Ein rechter Winkel hat 90°.");
+        q.points = 4;
+        q.attemptsAllowed = attempts;
+        q.tip1Deduction = 1;
+        q.questionPicture = picture;
+        QString error;
+        QVERIFY(replaceFile(m_dir->filePath("F2.001"), writeMonoQuestion(q, &error)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    QStringList errorLines() const
+    {
+        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ProgramState m_state;
+    RecordingPrompt m_prompt;
+    QStringList m_tips;
+};
+
+QTEST_MAIN(Frm1Test)
+#include "frm1_tests.moc"

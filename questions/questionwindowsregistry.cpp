@@ -1,0 +1,12 @@
+#include "questionwindowsregistry.h"
+
+#include "frm1.h"
+
+namespace wk {
+
+void registerQuestionWindows()
+{
+    registerMonoChoice();
+}
+
+} // namespace wk

@@ -1,0 +1,24 @@
+# The question windows: the shared frame and one window per type. Their
+# evaluation logic is plain C++ in wk_questionlogic, tested without a display.
+add_library(wk_questionlogic STATIC
+    frame/framelogic.cpp frame/framelogic.h
+    mono/monologic.cpp mono/monologic.h
+)
+target_include_directories(wk_questionlogic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/frame)
+target_link_libraries(wk_questionlogic PUBLIC wk_questionfiles wk_menu)
+
+add_library(wk_questions_ui STATIC
+    frame/questionwindow.cpp frame/questionwindow.h
+    mono/frm1.cpp mono/frm1.h
+    questionwindowsregistry.cpp questionwindowsregistry.h
+)
+target_link_libraries(wk_questions_ui PUBLIC wk_questionlogic wk_menu_ui)
+
+add_executable(questionlogic_tests frame/tests/framelogic_tests.cpp mono/tests/monologic_tests.cpp)
+target_link_libraries(questionlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
+gtest_discover_tests(questionlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+
+add_executable(frm1_tests mono/tests/frm1_tests.cpp)
+target_link_libraries(frm1_tests PRIVATE wk_questions_ui Qt6::Test)
+add_test(NAME frm1_tests COMMAND frm1_tests)
+set_tests_properties(frm1_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
