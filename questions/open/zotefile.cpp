@@ -39,8 +39,11 @@ WordFilter parseWordFilter(const QByteArray& bytes)
 {
     WordFilter filter;
     for (const QByteArray& line : splitLines(bytes)) {
-        if (!line.trimmed().isEmpty())
-            filter.entries.append(fromCp1252(line));
+        // Blank also counts a line of no-break spaces: as an entry it would
+        // flag every answer that holds one.
+        QString entry = fromCp1252(line);
+        if (!entry.trimmed().isEmpty())
+            filter.entries.append(std::move(entry));
     }
     return filter;
 }

@@ -335,7 +335,7 @@ TEST(QuestionFiles, TextsKeepQuotesAndLineBreaksWhereTheSyntaxAllows)
 
 TEST(WordFilter, EntriesAreLinesAsReadAndMatchIgnoringCase)
 {
-    const WordFilter filter = parseWordFilter("Doof\r\n\r\n   \r\n bl\xF6" "d \r\nMist\n");
+    const WordFilter filter = parseWordFilter("Doof\r\n\r\n  \t \r\n\xA0\xA0\r\n bl\xF6" "d \r\nMist\n");
     EXPECT_EQ(filter.entries, (QStringList{"Doof", QStringLiteral(" blöd "), "Mist"}));
     EXPECT_EQ(filter.findIn(QStringLiteral("Das ist DOOF und Mist")), QStringLiteral("Doof"));
     EXPECT_EQ(filter.findIn(QStringLiteral("ein BLÖD er Winkel")), QStringLiteral(" blöd "));
