@@ -12,6 +12,7 @@ add_library(wk_questions_ui STATIC
     mono/frm1.cpp mono/frm1.h
     questionwindowsregistry.cpp questionwindowsregistry.h
 )
+target_include_directories(wk_questions_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wk_questions_ui PUBLIC wk_questionlogic wk_menu_ui)
 
 add_executable(questionlogic_tests frame/tests/framelogic_tests.cpp mono/tests/monologic_tests.cpp)

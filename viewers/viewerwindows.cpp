@@ -1,13 +1,20 @@
 #include "viewerwindows.h"
 
 #include "frm0.h"
+#include "pictureviewers.h"
 #include "questionwindows.h"
+#include "tipwindows.h"
 
 namespace wk {
 
 void registerViewerWindows()
 {
     QuestionWindows::instance().add(0, openInfoPage);
+    AidWindows& aids = AidWindows::instance();
+    aids.tip1 = showTip1;
+    aids.tip2 = showTip2;
+    aids.pictureViewer = showPictureViewer;
+    aids.extraPicture = showExtraPicture;
 }
 
 } // namespace wk
