@@ -45,6 +45,9 @@ PictureViewer::PictureViewer(ProgramState& state, Prompt& prompt, QWidget* paren
     m_cmdZoomplus->setObjectName(QStringLiteral("cmdZoomplus"));
     placeTwips(m_cmdZoomplus, zoomPlusLeft, 0, 732, 492);
     connect(m_cmdZoomplus, &QPushButton::clicked, this, &PictureViewer::zoomIn);
+    // The dialog font of the time, so that "Zoom -" fits its narrow button.
+    for (SSCommand* button : {m_cmdEnde, m_cmdZoomminus, m_cmdZoomplus})
+        button->setFont(sansSerif(8.25));
 
     m_pic1 = new QLabel(this);
     m_pic1->setObjectName(QStringLiteral("Pic1"));
