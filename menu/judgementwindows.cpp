@@ -66,16 +66,15 @@ frmdemo::frmdemo(ProgramState& state, Prompt& prompt, const QString& resultText,
     shown.remove(u'\r');
     m_lblIMG = placeLabel(this, 2400, 120, 4692, 3612, shown, arial(9.75), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
     m_lblIMG->setObjectName(QStringLiteral("lblIMG"));
-    m_lblIMG->setAutoFillBackground(true);
     m_lblIMG->setAttribute(Qt::WA_TranslucentBackground, false);
-    QPalette pal = m_lblIMG->palette();
-    pal.setColor(QPalette::Window, bgr(0x808000));
-    m_lblIMG->setPalette(pal);
-    m_lblIMG->setContentsMargins(Twips::px(120), Twips::px(120), Twips::px(120), Twips::px(120));
+    m_lblIMG->setStyleSheet(QStringLiteral("background: %1; color: white; padding: %2px;")
+                                .arg(bgr(0x808000).name())
+                                .arg(Twips::px(120)));
 
     auto* ok = new SSCommand(this, QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("cmdOK"));
     placeTwips(ok, 3000, 4800, 1092, 612);
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -77,7 +77,12 @@ QString formatPoints(double value, QChar decimalSeparator)
 
 QChar systemDecimalSeparator()
 {
-    const QString point = QLocale::system().decimalPoint();
+    // A machine without a language setting ("C") gets the German comma: the
+    // program speaks German, whatever the system left unset.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return u',';
+    const QString point = system.decimalPoint();
     return point.isEmpty() ? QChar(u',') : point.front();
 }
 

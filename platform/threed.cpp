@@ -16,6 +16,8 @@ SSCommand::SSCommand(QWidget* parent, const QString& caption) : QPushButton(capt
 {
     setStyleSheet(QString::fromLatin1(kButtonStyle));
     setFocusPolicy(Qt::StrongFocus);
+    // Return does not press a button by accident; a window names its default.
+    setAutoDefault(false);
 }
 
 void SSCommand::setForeColor(const QColor& colour)

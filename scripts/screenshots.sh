@@ -29,5 +29,15 @@ xdotool type --delay 50 "lena"; xdotool key Return
 xdotool mousemove 552 364; shot menu-bubble         # over lesson picture 1
 xdotool mousemove 860 420; shot menu-teacher         # over the teacher
 xdotool mousemove 552 364 click 1; shot grid         # lesson 1 starts
+xdotool mousemove 396 288 click 1; shot mono         # its first question, Mono Choice
+xdotool mousemove 346 480 click 1                    # "stumpfer Winkel"
+xdotool mousemove 900 588 click 1; shot feedback     # "Übernehmen"
+xdotool key Escape
+xdotool mousemove 900 588 click 1                    # "Weiter"
 xdotool mousemove 878 472 click 1; shot judgement    # "Ergebnis"
+xdotool key Escape
+for button in 468 540 612; do                        # the other three questions
+    xdotool mousemove "$button" 288 click 1; sleep 1; xdotool key Return
+done
+shot result
 xdotool key Return

@@ -147,6 +147,12 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_submit = new SSCommand(this, QStringLiteral("Übernehmen"));
     m_submit->setObjectName(QStringLiteral("cmdUebernehmen"));
     placeRect(m_submit, layout.submit);
+    const QPixmap tick = artPicture(QStringLiteral("signon_ok"), m_submit->size() * 0.7);
+    if (!tick.isNull()) {
+        m_submit->setText(QString());
+        m_submit->setIcon(tick);
+        m_submit->setIconSize(tick.size());
+    }
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
 
     m_continue = new SSCommand(this, QStringLiteral("Weiter"));
