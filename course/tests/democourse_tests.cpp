@@ -1,0 +1,128 @@
+// The built demo course, run the way a pupil runs it: from a click on a
+// lesson picture through every question to the result window.
+#include "frm0.h"
+#include "frm1.h"
+#include "frmmenue.h"
+#include "programstate.h"
+#include "questionwindowsregistry.h"
+#include "recordingprompt.h"
+#include "threed.h"
+#include "viewerwindows.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace wk;
+
+// Answers whatever window opens: "Weiter" on information pages, the right
+// option on Mono Choice questions, and closes every other window.
+class Pupil : public QObject {
+public:
+    Pupil()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { act(); });
+        m_timer.start(5);
+    }
+    QStringList seen;
+
+private:
+    void act()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* page = qobject_cast<frm0*>(modal)) {
+            seen << QStringLiteral("frm0");
+            while (page->imgVor()->isVisible())
+                page->next();
+            later(page->cmdOK());
+        } else if (auto* mono = qobject_cast<frm1*>(modal)) {
+            if (mono->continueButton()->isVisible()) {
+                later(mono->continueButton());
+                return;
+            }
+            seen << QStringLiteral("frm1");
+            for (int k = 0; k < 5; ++k) {
+                if (mono->question().keys[k] == 1)
+                    mono->option(k)->setChecked(true);
+            }
+            later(mono->submitButton());
+        } else {
+            seen << modal->objectName();
+            modal->close();
+        }
+    }
+    // Clicked from the event loop: a click that opens a modal window must
+    // not block this timer, which answers that window too.
+    static void later(QAbstractButton* button)
+    {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+    QTimer m_timer;
+};
+
+class DemoCourseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerViewerWindows();
+        registerQuestionWindows();
+    }
+
+    void init()
+    {
+        m_drives = std::make_unique<QTemporaryDir>();
+        qputenv("WINKORA_DRIVES", m_drives->path().toUtf8());
+        m_state = ProgramState{};
+        m_state.programFolder = QStringLiteral(WINKORA_DEMO_COURSE);
+        m_state.workingFolder = QStringLiteral("C:\\");
+        m_state.pupilName = QStringLiteral("Lena");
+        m_prompt = RecordingPrompt{};
+    }
+
+    void informationLessonRunsToTheResult()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        menu.clickLesson(0);
+        QVERIFY(menu.runner().running());
+        for (int i = 0; i < m_state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QCOMPARE(pupil.seen.count(QStringLiteral("frm0")), m_state.questionCount());
+        QCOMPARE(pupil.seen.last(), QStringLiteral("frmdemo"));
+        QVERIFY(!menu.runner().running());
+        QVERIFY(m_prompt.texts().isEmpty() || m_prompt.texts().last().startsWith(QStringLiteral("Du solltest")));
+    }
+
+    void angleLessonAnswersItsMonoChoiceRight()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        menu.clickLesson(1);
+        QVERIFY(menu.runner().running());
+        const int mono = m_state.lesson.questions.indexOf(QRegularExpression(QStringLiteral(".*1$")));
+        QVERIFY(mono >= 0);
+        menu.questionButton(mono)->click();
+        QVERIFY(pupil.seen.contains(QStringLiteral("frm1")));
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmresponse")));
+        QCOMPARE(m_state.earnedPoints, m_state.possiblePoints);
+        QVERIFY(m_state.earnedPoints > 0);
+        QCOMPARE(m_state.answeredCount, 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_drives;
+    ProgramState m_state;
+    RecordingPrompt m_prompt;
+};
+
+QTEST_MAIN(DemoCourseTest)
+#include "democourse_tests.moc"
