@@ -23,8 +23,3 @@ add_executable(tipwindows_tests tests/tipwindows_tests.cpp)
 target_link_libraries(tipwindows_tests PRIVATE wk_viewers_ui Qt6::Test)
 add_test(NAME tipwindows_tests COMMAND tipwindows_tests)
 set_tests_properties(tipwindows_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
-
-# Figures for start-up and window opening (not a test: run it and read).
-add_executable(ui_bench ${CMAKE_SOURCE_DIR}/menu/bench/ui_bench.cpp)
-target_link_libraries(ui_bench PRIVATE wk_viewers_ui)
-set_target_properties(ui_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

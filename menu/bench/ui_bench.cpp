@@ -5,6 +5,7 @@
 //   ui_bench [PROGRAM_FOLDER]   (run with QT_QPA_PLATFORM=offscreen or a display)
 #include "files.h"
 #include "frm0.h"
+#include "frm1.h"
 #include "frmmenue.h"
 #include "infofile.h"
 #include "programstate.h"
@@ -119,5 +120,24 @@ int main(int argc, char** argv)
     }, kWindowRuns);
     std::printf("open an information page: %8.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", info, emptyDialog,
                 info / emptyDialog);
+
+    // A Mono Choice question with a picture.
+    MonoQuestion mono;
+    mono.titleLine = QStringLiteral("Winkel");
+    mono.questionText = QStringLiteral("Welche Art von Winkel siehst du im Bild?");
+    mono.answers = {"spitz", "recht", "stumpf", "gestreckt", "überstumpf"};
+    mono.keys = {0, 0, 1, 0, 0};
+    mono.points = 2;
+    mono.questionPicture = QStringLiteral("BILD.BMP");
+    replaceFile(dir.filePath("FRAGE.001"), writeMonoQuestion(mono));
+    state.lesson.questions = {"FRAGE.001"};
+    const double question = windowMs([&] {
+        frm1 window(state, prompt);
+        window.load();
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    std::printf("open a Mono Choice window: %7.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", question, emptyDialog,
+                question / emptyDialog);
     return 0;
 }

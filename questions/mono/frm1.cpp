@@ -121,9 +121,10 @@ void frm1::permute()
 void frm1::showAnswers()
 {
     for (int k = 0; k < 5; ++k) {
-        m_answers[k]->setText(m_question.answers[k]);
-        m_answers[k]->adjustSize();
-        m_answers[k]->setFixedWidth(Twips::px(8655));
+        // The answer grows downwards with its text; its width stays.
+        QLabel* label = m_answers[k];
+        label->setText(m_question.answers[k]);
+        label->resize(Twips::px(8655), std::max(Twips::px(285), label->heightForWidth(Twips::px(8655))));
         if (!m_question.answers[k].isEmpty()) {
             m_answers[k]->show();
             m_options[k]->show();
