@@ -17,6 +17,7 @@ void ProgramState::startRun()
     answeredCount = 0;
     currentQuestion = 0;
     overwriteMode = false;
+    lexiconLoaded = false;
     lesson.lessonLexiconDeduction = 0;
     lesson.lexiconDeductionSwitch = Value();
 }

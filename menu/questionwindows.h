@@ -39,6 +39,8 @@ struct AidWindows {
     TextWindow tip2;
     StateWindow pictureViewer; // the preview picture of the state
     StateWindow extraPicture;  // the extra picture of the state, shown once
+    StateWindow lexicon;       // the lesson's lexicon file
+    StateWindow notes;         // the pupil's notes
 
     static AidWindows& instance();
 };

@@ -23,3 +23,8 @@ add_executable(frm1_tests mono/tests/frm1_tests.cpp)
 target_link_libraries(frm1_tests PRIVATE wk_questions_ui Qt6::Test)
 add_test(NAME frm1_tests COMMAND frm1_tests)
 set_tests_properties(frm1_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+
+add_executable(questionwindow_tests frame/tests/questionwindow_tests.cpp)
+target_link_libraries(questionwindow_tests PRIVATE wk_questions_ui Qt6::Test)
+add_test(NAME questionwindow_tests COMMAND questionwindow_tests)
+set_tests_properties(questionwindow_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")

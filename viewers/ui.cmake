@@ -6,6 +6,7 @@ add_library(wk_viewers_ui STATIC
     viewerlayout.cpp viewerlayout.h
     pictureviewers.cpp pictureviewers.h
     tipwindows.cpp tipwindows.h
+    studywindows.cpp studywindows.h
 )
 target_link_libraries(wk_viewers_ui PUBLIC wk_viewerfiles wk_menu_ui)
 
@@ -23,3 +24,8 @@ add_executable(tipwindows_tests tests/tipwindows_tests.cpp)
 target_link_libraries(tipwindows_tests PRIVATE wk_viewers_ui Qt6::Test)
 add_test(NAME tipwindows_tests COMMAND tipwindows_tests)
 set_tests_properties(tipwindows_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+
+add_executable(studywindows_tests tests/studywindows_tests.cpp)
+target_link_libraries(studywindows_tests PRIVATE wk_viewers_ui Qt6::Test)
+add_test(NAME studywindows_tests COMMAND studywindows_tests)
+set_tests_properties(studywindows_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")

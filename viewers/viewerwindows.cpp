@@ -3,6 +3,7 @@
 #include "frm0.h"
 #include "pictureviewers.h"
 #include "questionwindows.h"
+#include "studywindows.h"
 #include "tipwindows.h"
 
 namespace wk {
@@ -15,6 +16,8 @@ void registerViewerWindows()
     aids.tip2 = showTip2;
     aids.pictureViewer = showPictureViewer;
     aids.extraPicture = showExtraPicture;
+    aids.lexicon = showLexicon;
+    aids.notes = showNotes;
 }
 
 } // namespace wk

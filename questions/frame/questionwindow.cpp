@@ -165,6 +165,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
         m_defer = new SSCommand(this, QStringLiteral("Zurückstellen"));
         m_defer->setObjectName(QStringLiteral("cmdZurueckstellen"));
         placeRect(m_defer, layout.defer);
+        connect(m_defer, &QPushButton::clicked, this, &QuestionWindow::deferQuestion);
     }
 
     m_hover = new QLabel(this);
@@ -430,6 +431,33 @@ void QuestionWindow::takePictureViewer()
         m_defer->setEnabled(false);
     if (AidWindows::instance().pictureViewer)
         AidWindows::instance().pictureViewer(m_state, m_prompt, this);
+}
+
+void QuestionWindow::takeLexicon()
+{
+    if (!frame::chargeAid(m_state, m_prompt, m_common.lexiconDeduction, false))
+        return;
+    if (m_defer)
+        m_defer->setEnabled(false);
+    m_state.lexiconLoaded = true;
+    if (AidWindows::instance().lexicon)
+        AidWindows::instance().lexicon(m_state, m_prompt, this);
+}
+
+void QuestionWindow::openNotes()
+{
+    if (AidWindows::instance().notes)
+        AidWindows::instance().notes(m_state, m_prompt, this);
+}
+
+void QuestionWindow::deferQuestion()
+{
+    m_timer1.stop();
+    m_timer2.stop();
+    m_state.deferQuestion();
+    m_state.overwriteMode = false;
+    m_outcome = QuestionOutcome::Deferred;
+    accept();
 }
 
 void QuestionWindow::completionShowContinue()

@@ -75,6 +75,13 @@ protected:
     virtual void submit() = 0;
 
     void setCommon(const CommonFields& fields) { m_common = fields; }
+
+    // Aids of the windows that have these buttons: the lexicon is charged on
+    // every click; the notes are free.
+    void takeLexicon();
+    void openNotes();
+    // Closes the window without finishing the question; it stays in the grid.
+    void deferQuestion();
     bool testMode() const;
     QString questionPath() const;
     double& questionPoints();

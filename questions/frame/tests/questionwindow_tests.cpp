@@ -1,0 +1,187 @@
+// The frame on its own, through a bare question window that has every frame
+// button inside its visible area.
+#include "errorfile.h"
+#include "files.h"
+#include "monofile.h"
+#include "programstate.h"
+#include "questionwindow.h"
+#include "questionwindows.h"
+#include "recordingprompt.h"
+#include "threed.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wk;
+
+namespace {
+
+class BareWindow : public QuestionWindow {
+public:
+    BareWindow(ProgramState& state, Prompt& prompt)
+        : QuestionWindow(state, prompt, layout(), nullptr)
+    {
+    }
+    using QuestionWindow::deferQuestion;
+    using QuestionWindow::takeLexicon;
+
+protected:
+    bool readQuestion(const QByteArray& bytes, QString& error) override
+    {
+        auto read = readMonoQuestion(bytes);
+        if (!read.question) {
+            error = read.error;
+            return false;
+        }
+        const MonoQuestion& q = *read.question;
+        CommonFields c;
+        c.questionText = q.questionText;
+        c.tip1Text = q.tip1Text;
+        c.points = q.points;
+        c.tip1Deduction = q.tip1Deduction;
+        c.lexiconDeduction = q.lexiconDeduction;
+        c.prefaceText = q.prefaceText;
+        c.prefaceHeading = q.prefaceHeading;
+        setCommon(c);
+        return true;
+    }
+    void showAnswers() override {}
+    QString typeHelpText() const override { return QStringLiteral("Hilfe"); }
+    void submit() override {}
+
+private:
+    static FrameLayout layout()
+    {
+        FrameLayout l;
+        l.heading = {240, 120, 8895, 615};
+        l.questionText = {240, 840, 4695, 2655};
+        l.number = {120, 6120, 1215, 615};
+        l.tip1 = {1440, 6120, 732, 612};
+        l.tip2 = {2280, 6120, 852, 612};
+        l.preview = {3960, 6120, 1092, 732};
+        l.points = {5640, 6120, 1455, 615};
+        l.typeHelp = {7320, 6120, 735, 615};
+        l.submit = {8160, 6120, 1095, 615};
+        l.defer = {240, 5400, 1500, 500};
+        return l;
+    }
+};
+
+} // namespace
+
+class QuestionWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_state = ProgramState{};
+        m_state.lesson.questionFolder = m_dir->path() + u'\\';
+        m_state.lesson.questions = {"F.001"};
+        m_state.lesson.head.mode = Value::number(1);
+        m_state.lesson.head.tipsSwitch = Value::number(1);
+        m_prompt = RecordingPrompt{};
+        AidWindows::instance() = AidWindows{};
+        write();
+    }
+
+    void deferGivesBackWhatIsLeft()
+    {
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QCOMPARE(m_state.possiblePoints, 3.0);
+        QVERIFY(window.deferButton()->isEnabled());
+        window.deferQuestion();
+        QCOMPARE(window.outcome(), QuestionOutcome::Deferred);
+        QCOMPARE(m_state.possiblePoints, 0.0);
+        QCOMPARE(m_state.answeredCount, 0);
+    }
+
+    void anyAidEndsDeferring()
+    {
+        int lexicons = 0;
+        AidWindows::instance().lexicon = [&](ProgramState&, Prompt&, QWidget*) { ++lexicons; };
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(window.load());
+        m_prompt.scriptYesNo(true);
+        m_prompt.scriptYesNo(true);
+        window.takeLexicon();
+        window.takeLexicon(); // charged again
+        QCOMPARE(lexicons, 2);
+        QCOMPARE(m_prompt.texts(), (QStringList{"Du akzeptierst einen Abzug von 0.5 P ?",
+                                                "Du akzeptierst einen Abzug von 0.5 P ?"}));
+        QCOMPARE(m_state.questionPoints[0], 2.0);
+        QVERIFY(!window.deferButton()->isEnabled());
+    }
+
+    void kursDisablesDeferringAndNoTipsHidesThem()
+    {
+        m_state.lesson.head.mode = Value::number(2);
+        m_state.lesson.head.tipsSwitch = Value::number(0);
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QVERIFY(!window.deferButton()->isEnabled());
+        QVERIFY(!window.tip1()->isVisibleTo(&window));
+    }
+
+    void helpIsFreeAtFiftyPercent()
+    {
+        m_state.possiblePoints = 10;
+        m_state.earnedPoints = 5;
+        QString tip;
+        AidWindows::instance().tip1 = [&](ProgramState&, Prompt&, QWidget*, const QString& text) { tip = text; };
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QTest::mouseClick(window.tip1(), Qt::LeftButton);
+        QCOMPARE(tip, QStringLiteral("Zähle die Ecken."));
+        QVERIFY(m_prompt.texts().isEmpty()); // nothing to agree to
+        QCOMPARE(m_state.questionPoints[0], 3.0);
+    }
+
+    void theOutsideProgramIsOfferedAndSwitchedOffWhenItFails()
+    {
+        m_state.lesson.outsideCommand = QStringLiteral("/nirgends/geodreieck --gross");
+        m_state.lesson.outsideDescription = QStringLiteral("Ein Geodreieck zum Messen.");
+        m_state.programOfferInterval = 1;
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QVERIFY(window.typeHelp()->text().isEmpty()); // it shows the mark
+        m_prompt.scriptYesNo(true);
+        window.typeHelp()->click();
+        QCOMPARE(m_prompt.entries()[0].text, QStringLiteral("Ein Geodreieck zum Messen.\r\nWillst du das Programm starten?"));
+        QCOMPARE(m_prompt.entries()[0].title, QStringLiteral("Kleine Hilfe"));
+        QCOMPARE(m_prompt.entries()[1].text, QStringLiteral("Ich kann das Programm /NIRGENDS/GEODREIECK --GROSS nicht "
+                                                            "starten und schalte den Aufruf für die übrigen Fragen ab."));
+        QCOMPARE(m_prompt.entries()[1].icon, PromptIcon::Critical);
+        QVERIFY(m_state.lesson.outsideCommand.isEmpty());
+    }
+
+    void aMissingTextureTakesTheFailurePath()
+    {
+        m_state.lesson.texturePicture = QStringLiteral("STOFF.BMP");
+        BareWindow window(m_state, m_prompt);
+        QVERIFY(!window.load());
+        QCOMPARE(m_state.answeredCount, 1);
+    }
+
+private:
+    void write()
+    {
+        MonoQuestion q;
+        q.questionText = QStringLiteral("Wie viele Ecken hat ein Dreieck?");
+        q.tip1Text = QStringLiteral("Zähle die Ecken.");
+        q.points = 3;
+        q.tip1Deduction = 1;
+        q.lexiconDeduction = 0.5;
+        QVERIFY(replaceFile(m_dir->filePath("F.001"), writeMonoQuestion(q)));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ProgramState m_state;
+    RecordingPrompt m_prompt;
+};
+
+QTEST_MAIN(QuestionWindowTest)
+#include "questionwindow_tests.moc"
