@@ -30,9 +30,13 @@ xdotool mousemove 552 364; shot menu-bubble         # over lesson picture 1
 xdotool mousemove 860 420; shot menu-teacher         # over the teacher
 xdotool mousemove 552 364 click 1; shot grid         # lesson 1 starts
 xdotool mousemove 396 288 click 1; shot mono         # its first question, Mono Choice
+xdotool mousemove 620 592; shot mono-hover           # over the preview picture
+xdotool click 1; sleep 1; xdotool key Return         # accept the deduction
+shot viewer; xdotool key Escape                      # the picture viewer
 xdotool mousemove 346 480 click 1                    # "stumpfer Winkel"
-xdotool mousemove 900 588 click 1; shot feedback     # "Übernehmen"
-xdotool key Escape
+xdotool mousemove 900 588 click 1; shot extra        # "Übernehmen": the extra picture first
+xdotool key Escape; shot feedback
+xdotool key Escape; shot mono-done
 xdotool mousemove 900 588 click 1                    # "Weiter"
 xdotool mousemove 878 472 click 1; shot judgement    # "Ergebnis"
 xdotool key Escape
