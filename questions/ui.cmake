@@ -19,12 +19,6 @@ add_executable(questionlogic_tests frame/tests/framelogic_tests.cpp mono/tests/m
 target_link_libraries(questionlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(questionlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-add_executable(frm1_tests mono/tests/frm1_tests.cpp)
-target_link_libraries(frm1_tests PRIVATE wk_questions_ui Qt6::Test)
-add_test(NAME frm1_tests COMMAND frm1_tests)
-set_tests_properties(frm1_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+winkora_window_test(frm1_tests mono/tests/frm1_tests.cpp wk_questions_ui)
 
-add_executable(questionwindow_tests frame/tests/questionwindow_tests.cpp)
-target_link_libraries(questionwindow_tests PRIVATE wk_questions_ui Qt6::Test)
-add_test(NAME questionwindow_tests COMMAND questionwindow_tests)
-set_tests_properties(questionwindow_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
+winkora_window_test(questionwindow_tests frame/tests/questionwindow_tests.cpp wk_questions_ui)

@@ -1,6 +1,7 @@
 #include "files.h"
 #include "frmhallo.h"
 #include "frmmenue.h"
+#include "modalcloser.h"
 #include "judgement.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
@@ -19,30 +20,18 @@
 
 using namespace wk;
 
-// Closes every modal window that opens and notes its name, the way a pupil
-// would click it away.
-class ModalCloser : public QObject {
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                seen.append(modal->objectName());
-                if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lblIMG")))
-                    texts.append(label->text());
-                if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lbl1")))
-                    texts.append(label->text());
-                modal->close();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList seen;
-    QStringList texts;
+using testing::ModalCloser;
 
-private:
-    QTimer m_timer;
-};
+// Notes the result and judgement texts of the windows the closer clicks away.
+void noteTexts(ModalCloser& closer, QStringList& texts)
+{
+    closer.inspect = [&texts](QWidget* modal) {
+        for (const char* name : {"lblIMG", "lbl1"}) {
+            if (auto* label = modal->findChild<QLabel*>(QString::fromLatin1(name)))
+                texts.append(label->text());
+        }
+    };
+}
 
 class MenuWindowsTest : public QObject {
     Q_OBJECT
@@ -153,13 +142,15 @@ private slots:
         QVERIFY(menu.questionButton(0)->styleSheet().contains(QStringLiteral("#0000ff")));
 
         ModalCloser closer;
+        QStringList texts;
+        noteTexts(closer, texts);
         QTest::mouseClick(menu.questionButton(0), Qt::LeftButton); // no info window yet: announced
         QCOMPARE(m_prompt.texts(), QStringList{menutext::unavailableType()});
         QVERIFY(menu.questionButton(1)->isEnabled());
         QTest::mouseClick(menu.questionButton(1), Qt::LeftButton);
         QTest::mouseClick(menu.questionButton(2), Qt::LeftButton);
         QCOMPARE(closer.seen, QStringList{"frmdemo"});
-        QVERIFY(closer.texts[0].contains(QStringLiteral("Du hast  50% der Punkte erreicht!")));
+        QVERIFY(texts[0].contains(QStringLiteral("Du hast  50% der Punkte erreicht!")));
         QVERIFY(!menu.questionGrid()->isVisible());
         QVERIFY(menu.lessonFrame()->isVisible());
         // The separator is the system's: a comma on German systems.
@@ -170,7 +161,7 @@ private slots:
         // "Ergebnis" now shows the judgement of the finished run.
         menu.clickWord(2);
         QCOMPARE(closer.seen.last(), QStringLiteral("frmUrteil"));
-        QCOMPARE(closer.texts.last(), QStringLiteral("50% Richtige - vor dir liegt noch Arbeit."));
+        QCOMPARE(texts.last(), QStringLiteral("50% Richtige - vor dir liegt noch Arbeit."));
     }
 
     void passwordLessonEndsTheProgramAfterThreeTries()

@@ -12,9 +12,7 @@
 
 namespace wk {
 
-namespace {
-
-FrameLayout monoLayout()
+FrameLayout monoFrameLayout()
 {
     FrameLayout l;
     l.heading = {240, 120, 8895, 615};
@@ -29,6 +27,8 @@ FrameLayout monoLayout()
     l.hoverTop = 6720;
     return l;
 }
+
+namespace {
 
 const FeedbackCaptions kCaptions{
     QStringLiteral("Einwandfrei!"), QStringLiteral("Klasse!"), QStringLiteral("Leider daneben!"),
@@ -49,7 +49,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-frm1::frm1(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindow(state, prompt, monoLayout(), parent)
+frm1::frm1(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindow(state, prompt, monoFrameLayout(), parent)
 {
     setObjectName(QStringLiteral("frm1"));
     auto* group = new QButtonGroup(this);

@@ -37,6 +37,9 @@ private:
     std::array<QLabel*, 5> m_answers{};
 };
 
+// Where the frame's controls stand in the Mono Choice window.
+FrameLayout monoFrameLayout();
+
 void registerMonoChoice();
 
 } // namespace wk

@@ -2,6 +2,7 @@
 // button inside its visible area.
 #include "errorfile.h"
 #include "files.h"
+#include "frm1.h"
 #include "monofile.h"
 #include "programstate.h"
 #include "questionwindow.h"
@@ -50,18 +51,10 @@ protected:
     void submit() override {}
 
 private:
+    // The Mono Choice places, with the defer button brought into view.
     static FrameLayout layout()
     {
-        FrameLayout l;
-        l.heading = {240, 120, 8895, 615};
-        l.questionText = {240, 840, 4695, 2655};
-        l.number = {120, 6120, 1215, 615};
-        l.tip1 = {1440, 6120, 732, 612};
-        l.tip2 = {2280, 6120, 852, 612};
-        l.preview = {3960, 6120, 1092, 732};
-        l.points = {5640, 6120, 1455, 615};
-        l.typeHelp = {7320, 6120, 735, 615};
-        l.submit = {8160, 6120, 1095, 615};
+        FrameLayout l = monoFrameLayout();
         l.defer = {240, 5400, 1500, 500};
         return l;
     }

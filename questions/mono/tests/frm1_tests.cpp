@@ -2,6 +2,7 @@
 #include "files.h"
 #include "frm1.h"
 #include "judgementwindows.h"
+#include "modalcloser.h"
 #include "programstate.h"
 #include "questionwindows.h"
 #include "recordingprompt.h"
@@ -17,23 +18,13 @@
 
 using namespace wk;
 
-// Clicks away every modal window that opens and notes its name and title.
-class ModalCloser : public QObject {
+// Clicks away the windows the Mono Choice window opens, not the window itself.
+class ModalCloser : public testing::ModalCloser {
 public:
     ModalCloser()
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<frm1*>(modal)) {
-                seen.append(modal->objectName() + u':' + modal->windowTitle());
-                modal->close();
-            }
-        });
-        m_timer.start(10);
+        skip = [](QWidget* modal) { return qobject_cast<frm1*>(modal) != nullptr; };
     }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
 };
 
 class Frm1Test : public QObject {
@@ -110,7 +101,8 @@ private slots:
         window.option(1)->setChecked(true);
         QTest::mouseClick(window.submitButton(), Qt::LeftButton);
 
-        QCOMPARE(closer.seen, QStringList{"frmresponse:Leider nicht alle Punkte!"}); // index 1: the first wording
+        QCOMPARE(closer.seen, QStringList{"frmresponse"});
+        QCOMPARE(closer.titles, QStringList{"Leider nicht alle Punkte!"}); // index 1: the first wording
         QCOMPARE(m_state.earnedPoints, 3.0);
         QVERIFY(window.continueButton()->isVisible());
         QVERIFY(!window.submitButton()->isVisible());
