@@ -52,10 +52,7 @@ bool frmStart::load()
     if (m_showMenu) {
         m_showMenu();
     } else {
-        // Without a menu the backdrop settles the working folder itself and
-        // stays until it is closed.
-        m_state.workingFolder = IniPfadHolen(m_state.programFolder);
-        m_state.workingFolder = InIPfadmachen(m_state.workingFolder, m_state.programFolder);
+        // Without a menu the backdrop stays until it is closed.
         QEventLoop loop;
         connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
         while (!m_closed && isVisible())

@@ -82,8 +82,6 @@ private slots:
         QCOMPARE(presses, 2);
         QCOMPARE(m_prompt.texts(), (QStringList{"Du willst aufhören?", "Du willst aufhören?"}));
         QCOMPARE(m_prompt.entries()[0].title, QStringLiteral("Abbruch des Programmes"));
-        // Without a menu the backdrop settled the working folder itself.
-        QCOMPARE(m_state.workingFolder, QStringLiteral("C:\\VEK-TMP\\"));
     }
 
 private:
