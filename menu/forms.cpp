@@ -6,6 +6,7 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -41,11 +42,64 @@ QLabel* placeLabel(QWidget* parent, int x, int y, int w, int h, const QString& t
     label->setFont(font);
     label->setAlignment(align);
     label->setWordWrap(wordWrap);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+    setTextColour(label, colour);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
+}
+
+void setBackColour(QWidget* widget, const QColor& colour, bool opaque)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(opaque);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+double fittedPointSize(const QFont& font, const QString& text, QSize box, double start)
+{
+    auto height = [&](double points) {
+        QFont f = font;
+        f.setPointSizeF(Twips::points(points));
+        return QFontMetrics(f).boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, text).height();
+    };
+    double size = start;
+    while (size - 2 >= 6 && height(size) > box.height())
+        size -= 2;
+    return size;
+}
+
+HoverHelp::HoverHelp(QWidget* window, const QColor& background, bool bordered, int topTwips)
+    : m_window(window), m_label(new QLabel(window)), m_top(topTwips)
+{
+    m_label->setObjectName(QStringLiteral("lblhilfe"));
+    m_label->setFont(arial(8.25));
+    if (bordered)
+        m_label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setBackColour(m_label, background);
+    setTextColour(m_label, Qt::black);
+    m_label->hide();
+}
+
+void HoverHelp::show(const QString& text)
+{
+    m_label->setText(u' ' + text + u' ');
+    m_label->adjustSize();
+    m_label->move((m_window->width() - m_label->width()) / 2, Twips::px(m_top));
+    m_label->show();
+    m_label->raise();
+}
+
+void HoverHelp::hide()
+{
+    m_label->clear();
+    m_label->hide();
 }
 
 QPixmap artPicture(const QString& name, QSize size)
@@ -79,10 +133,7 @@ WinkoraDialog::WinkoraDialog(ProgramState& state, Prompt& prompt, int widthTwips
     , m_prompt(prompt)
 {
     setFixedSize(Twips::size(widthTwips, heightTwips));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColour(this, background);
     setModal(true);
 }
 

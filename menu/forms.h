@@ -20,6 +20,29 @@ QLabel* placeLabel(QWidget* parent, int x, int y, int w, int h, const QString& t
                    const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wordWrap = true);
 void placeTwips(QWidget* widget, int x, int y, int w, int h);
 
+// A widget's background (filled only when opaque) and its text colour.
+void setBackColour(QWidget* widget, const QColor& colour, bool opaque = true);
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// Font fitting of the text boxes: from start down in steps of 2 points,
+// never below 6, until the text wrapped to the box's width fits its height.
+double fittedPointSize(const QFont& font, const QString& text, QSize box, double start);
+
+// The small hover help line: the text with a blank before and after,
+// centred in its window at a fixed top.
+class HoverHelp {
+public:
+    HoverHelp(QWidget* window, const QColor& background, bool bordered, int topTwips);
+    void show(const QString& text);
+    void hide();
+    QLabel* label() const { return m_label; }
+
+private:
+    QWidget* m_window;
+    QLabel* m_label;
+    int m_top;
+};
+
 // One of the program's built-in pictures, drawn at the given size.
 QPixmap artPicture(const QString& name, QSize size);
 

@@ -57,15 +57,12 @@ const Word kWords[] = {
 };
 constexpr int kRaise = 30;
 
-QWidget* blackPanel(QWidget* parent)
+QWidget* panel(QWidget* parent, const QColor& colour)
 {
-    auto* panel = new QWidget(parent);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(pal);
-    panel->setMouseTracking(true);
-    return panel;
+    auto* widget = new QWidget(parent);
+    setBackColour(widget, colour);
+    widget->setMouseTracking(true);
+    return widget;
 }
 
 QString forDisplay(QString text)
@@ -122,17 +119,14 @@ frmMenue::~frmMenue()
 
 void frmMenue::buildLessonFrame()
 {
-    m_framenue = blackPanel(this);
+    m_framenue = panel(this, Qt::black);
     placeTwips(m_framenue, 60, 480, 7572, 5892);
     m_framenue->installEventFilter(this);
 
     const QColor shadow = bgr(0x404040);
     for (int n = 0; n < 6; ++n) {
         const Place& p = kLessonPictures[n];
-        m_shape[n] = blackPanel(m_framenue);
-        QPalette pal = m_shape[n]->palette();
-        pal.setColor(QPalette::Window, shadow);
-        m_shape[n]->setPalette(pal);
+        m_shape[n] = panel(m_framenue, shadow);
         placeTwips(m_shape[n], p.x, p.y, p.w, p.h);
 
         m_imgID[n] = new QLabel(m_framenue);
@@ -165,7 +159,7 @@ void frmMenue::buildLessonFrame()
 
 void frmMenue::buildQuestionGrid()
 {
-    m_fraFragen = blackPanel(this);
+    m_fraFragen = panel(this, Qt::black);
     placeTwips(m_fraFragen, 60, 480, 7572, 6012);
     m_fraFragen->installEventFilter(this);
     m_imgFragen = new QLabel(m_fraFragen);
@@ -227,11 +221,8 @@ bool frmMenue::bubbleVisible() const
 void frmMenue::setBubble(const QString& text, const QColor* colour)
 {
     m_bubbleText = text;
-    if (colour) {
-        QPalette pal = m_lblInhalt->palette();
-        pal.setColor(QPalette::WindowText, *colour);
-        m_lblInhalt->setPalette(pal);
-    }
+    if (colour)
+        setTextColour(m_lblInhalt, *colour);
     m_lblInhalt->setText(forDisplay(text));
     m_imgBlase->show();
     m_lblInhalt->show();
@@ -291,9 +282,7 @@ void frmMenue::hoverWord(int index)
 {
     const QColor black = Qt::black;
     if (m_wordRaised) {
-        QPalette pal = m_lblInhalt->palette();
-        pal.setColor(QPalette::WindowText, black);
-        m_lblInhalt->setPalette(pal);
+        setTextColour(m_lblInhalt, black);
         return;
     }
     m_timer1.stop();

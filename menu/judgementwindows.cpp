@@ -16,10 +16,7 @@ namespace {
 QWidget* filledShape(QWidget* parent, const QColor& colour)
 {
     auto* shape = new QWidget(parent);
-    shape->setAutoFillBackground(true);
-    QPalette pal = shape->palette();
-    pal.setColor(QPalette::Window, colour);
-    shape->setPalette(pal);
+    setBackColour(shape, colour);
     return shape;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programstate.h"
 #include "runner.h"
 
 #include <functional>
@@ -27,6 +28,22 @@ public:
 private:
     std::map<int, Opener> m_openers;
 };
+
+// Opens a question window of type W (with load() and outcome()) for the
+// current question. A damaged file is counted by load(); the lesson then goes
+// on as after an answer, so a damaged last question cannot stop its end.
+template <class W>
+QuestionOutcome openQuestionWindow(ProgramState& state, Prompt& prompt, QWidget* parent)
+{
+    W window(state, prompt, parent);
+    const bool opened = window.load();
+    if (state.endRequested)
+        return QuestionOutcome::Quit;
+    if (!opened)
+        return QuestionOutcome::Answered;
+    window.execModal();
+    return state.endRequested ? QuestionOutcome::Quit : window.outcome();
+}
 
 // The small windows a question window opens for its aids. The viewers
 // register them at start-up; tests put recorders in their place. A window

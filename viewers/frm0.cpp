@@ -7,6 +7,7 @@
 #include "programstate.h"
 #include "questiontexts.h"
 #include "prompt.h"
+#include "questionwindows.h"
 #include "threed.h"
 #include "twips.h"
 #include "vbcolor.h"
@@ -49,11 +50,8 @@ QPixmap arrow(QSize size, bool forward)
 
 void setColours(QWidget* w, const QColor& background, const QColor& text)
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, text);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    setBackColour(w, background);
+    setTextColour(w, text);
 }
 
 QString pageText(QString text)
@@ -65,6 +63,7 @@ QString pageText(QString text)
 
 frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
     : WinkoraDialog(state, prompt, 9600, 7200, bgr(0xC0C0C0), parent)
+    , m_hover(this, bgr(0xC0FFFF), true, 6840)
 {
     setObjectName(QStringLiteral("frm0"));
     setMouseTracking(true);
@@ -112,11 +111,6 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdOK->installEventFilter(this);
     connect(m_cmdOK, &QPushButton::clicked, this, &frm0::finish);
 
-    m_lblhilfe = new QLabel(this);
-    m_lblhilfe->setFont(arial(8.25));
-    m_lblhilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setColours(m_lblhilfe, bgr(0xC0FFFF), Qt::black);
-    m_lblhilfe->hide();
 }
 
 bool frm0::load()
@@ -188,12 +182,7 @@ void frm0::showPage()
     setColours(m_label2, bgr(colours.background), bgr(colours.text));
     m_txtInfo->setText(pageText(page.text));
 
-    const QRect box = m_txtInfo->contentsRect();
-    const double fitted = info::fitFontSize(m_remembered + 2, box.height(), [&](double size) {
-        QFont f = font;
-        f.setPointSizeF(Twips::points(size));
-        return QFontMetrics(f).boundingRect(box.adjusted(0, 0, 0, 100000), Qt::TextWordWrap, m_txtInfo->text()).height();
-    });
+    const double fitted = fittedPointSize(font, m_txtInfo->text(), m_txtInfo->contentsRect().size(), m_remembered + 2);
     setFontSize(fitted);
     if (!m_paged)
         m_remembered = fitted;
@@ -230,16 +219,10 @@ void frm0::previous()
 
 void frm0::hover(const QString& text)
 {
-    if (text.isEmpty()) {
-        m_lblhilfe->clear();
-        m_lblhilfe->hide();
-        return;
-    }
-    m_lblhilfe->setText(u' ' + text + u' ');
-    m_lblhilfe->adjustSize();
-    m_lblhilfe->move((width() - m_lblhilfe->width()) / 2, Twips::px(6840));
-    m_lblhilfe->show();
-    m_lblhilfe->raise();
+    if (text.isEmpty())
+        m_hover.hide();
+    else
+        m_hover.show(text);
 }
 
 bool frm0::eventFilter(QObject* watched, QEvent* event)
@@ -310,18 +293,14 @@ void frm0::finish()
     accept();
 }
 
+QuestionOutcome frm0::outcome() const
+{
+    return result() == QDialog::Accepted ? QuestionOutcome::Answered : QuestionOutcome::Quit;
+}
+
 QuestionOutcome openInfoPage(ProgramState& state, Prompt& prompt, QWidget* parent)
 {
-    frm0 window(state, prompt, parent);
-    if (!window.load()) {
-        // The page was counted; the after-question step still runs so that
-        // a damaged last page cannot keep the lesson from ending.
-        return QuestionOutcome::Answered;
-    }
-    window.execModal();
-    if (state.endRequested)
-        return QuestionOutcome::Quit;
-    return window.result() == QDialog::Accepted ? QuestionOutcome::Answered : QuestionOutcome::Quit;
+    return openQuestionWindow<frm0>(state, prompt, parent);
 }
 
 } // namespace wk

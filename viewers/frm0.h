@@ -19,6 +19,8 @@ public:
 
     // Reads the question file; false after the failure path was taken.
     bool load();
+    // Answered once "Weiter" closed the page.
+    QuestionOutcome outcome() const;
 
     int page() const { return m_page; }
     double fontSize() const { return m_fontSize; }
@@ -29,7 +31,7 @@ public:
     QLabel* imgZurueck() const { return m_imgZurueck; }
     QLabel* lblMore() const { return m_lblMore; }
     QLabel* lblCopyright() const { return m_lblCopyright; }
-    QLabel* lblhilfe() const { return m_lblhilfe; }
+    QLabel* lblhilfe() const { return m_hover.label(); }
     SSCommand* cmdOK() const { return m_cmdOK; }
 
     void next();
@@ -62,8 +64,8 @@ private:
     QLabel* m_lblCopyright = nullptr;
     QLabel* m_imgZurueck = nullptr;
     QLabel* m_imgVor = nullptr;
-    QLabel* m_lblhilfe = nullptr;
     SSCommand* m_cmdOK = nullptr;
+    HoverHelp m_hover;
 };
 
 // Opens the current question of the run as an information page.

@@ -1,5 +1,7 @@
 #include "infolayout.h"
 
+#include "picturefit.h"
+
 namespace wk::info {
 
 double pictureTop(double topAsRead)
@@ -9,14 +11,7 @@ double pictureTop(double topAsRead)
 
 QRectF picturePlace(QSizeF natural, double top)
 {
-    QSizeF size = natural;
-    if (natural.width() > 0 && natural.height() > 0) {
-        const double ratio = natural.height() / natural.width();
-        if (ratio >= 1)
-            size = QSizeF(kPictureBox / ratio, kPictureBox);
-        else if (natural.width() > kPictureBox)
-            size = QSizeF(kPictureBox, kPictureBox * ratio);
-    }
+    const QSizeF size = fitPicture(natural, kPictureBox, kPictureBox);
     const double y = top == 0 ? 600 : 120 + top;
     return QRectF(kWindowWidth - size.width() - 240, y, size.width(), size.height());
 }
@@ -44,14 +39,6 @@ QString withoutTrailingLineBreaks(QString text)
     while (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     return text;
-}
-
-double fitFontSize(double start, int boxHeight, const std::function<int(double)>& heightAt)
-{
-    double size = start;
-    while (size - 2 >= 6 && heightAt(size) > boxHeight)
-        size -= 2;
-    return size;
 }
 
 QString hoverNext() { return QStringLiteral("Nächster Schritt in der Beschreibung"); }

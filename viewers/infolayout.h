@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace wk::info {
@@ -32,9 +31,6 @@ Colours colourScheme(double scheme);
 
 // Drops every CR LF pair from the end of a page text.
 QString withoutTrailingLineBreaks(QString text);
-
-// Lowers the size by 2 points until the text fits, but not below 6 points.
-double fitFontSize(double start, int boxHeight, const std::function<int(double)>& heightAt);
 
 QString hoverNext();
 QString hoverPrevious();

@@ -58,11 +58,8 @@ PictureViewer::PictureViewer(ProgramState& state, Prompt& prompt, QWidget* paren
     m_lblPic1->setFont(arial(9.75));
     m_lblPic1->setWordWrap(true);
     m_lblPic1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblPic1->setAutoFillBackground(true);
-    QPalette pal = m_lblPic1->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    m_lblPic1->setPalette(pal);
+    setBackColour(m_lblPic1, QColor(128, 128, 128));
+    setTextColour(m_lblPic1, Qt::white);
     m_lblPic1->hide();
 }
 

@@ -25,11 +25,8 @@ TipWindow::TipWindow(ProgramState& state, Prompt& prompt, QWidget* parent, const
     m_lblHilfstext->setWordWrap(true);
     m_lblHilfstext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblHilfstext->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_lblHilfstext->setAutoFillBackground(true);
-    QPalette pal = m_lblHilfstext->palette();
-    pal.setColor(QPalette::Window, bgr(0x808000));
-    pal.setColor(QPalette::WindowText, bgr(0xFFFFFF));
-    m_lblHilfstext->setPalette(pal);
+    setBackColour(m_lblHilfstext, bgr(0x808000));
+    setTextColour(m_lblHilfstext, bgr(0xFFFFFF));
     m_lblHilfstext->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -1,19 +1,14 @@
 #include "viewerlayout.h"
 
+#include "picturefit.h"
+
 #include <QtGlobal>
 
 namespace wk::viewer {
 
 QSize openingSize(QSize natural)
 {
-    if (natural.width() <= 0 || natural.height() <= 0)
-        return natural;
-    const double ratio = double(natural.height()) / natural.width();
-    if (ratio > 1)
-        return {qRound(3200 / ratio), 3200};
-    if (ratio < 1 && natural.width() > 3600)
-        return {3600, qRound(3600 * ratio)};
-    return natural;
+    return fitPicture(QSizeF(natural), 3200, 3600, false).toSize();
 }
 
 FitLayout fit(QSize picture, int captionHeight, QSize screen)

@@ -2,6 +2,7 @@
 
 #include "errorfile.h"
 #include "judgement.h"
+#include "picturefit.h"
 #include "programstate.h"
 #include "prompt.h"
 
@@ -80,17 +81,8 @@ PictureLayout questionPicture(QSizeF loaded, double scale)
 {
     if (scale == 0)
         scale = 1;
-    const double largestHeight = 3200 * scale;
-    const double largestWidth = 3600 * scale;
     PictureLayout layout;
-    layout.size = loaded;
-    if (loaded.width() > 0 && loaded.height() > 0) {
-        const double ratio = loaded.height() / loaded.width();
-        if (ratio >= 1)
-            layout.size = QSizeF(largestHeight / ratio, largestHeight);
-        else if (loaded.width() > largestWidth)
-            layout.size = QSizeF(largestWidth, ratio * largestWidth);
-    }
+    layout.size = fitPicture(loaded, 3200 * scale, 3600 * scale);
     layout.left = kWindowWidth - layout.size.width() - 240;
     return layout;
 }

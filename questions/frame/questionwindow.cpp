@@ -27,19 +27,10 @@ const QColor kQuestionBack = bgr(0xE0E0E0);
 const QColor kYellow = bgr(0x00FFFF);
 const QColor kRed = bgr(0x0000FF);
 constexpr double kQuestionPoints = 14.25;
-constexpr double kSmallestFont = 6;
 
 void placeRect(QWidget* w, const QRect& twips)
 {
     placeTwips(w, twips.x(), twips.y(), twips.width(), twips.height());
-}
-
-void setBack(QWidget* w, const QColor& colour, bool opaque)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-    w->setAutoFillBackground(opaque);
 }
 
 // The mark on the type help button while an outside program is offered.
@@ -65,6 +56,7 @@ QPixmap outsideProgramMark(QSize size)
 QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameLayout& layout, QWidget* parent)
     : WinkoraDialog(state, prompt, 9600, 7200, bgr(0xC0C0C0), parent)
     , m_layout(layout)
+    , m_hover(this, kYellow, false, layout.hoverTop)
 {
     setMouseTracking(true);
 
@@ -102,10 +94,8 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_credit = new QLabel(this);
     m_credit->setFont(arial(8.25));
     m_credit->setWordWrap(true);
-    QPalette creditPal = m_credit->palette();
-    creditPal.setColor(QPalette::WindowText, Qt::white);
-    m_credit->setPalette(creditPal);
-    setBack(m_credit, bgr(0x808080), true);
+    setTextColour(m_credit, Qt::white);
+    setBackColour(m_credit, bgr(0x808080));
     m_credit->hide();
 
     m_number = new SSPanel(this);
@@ -168,12 +158,6 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
         connect(m_defer, &QPushButton::clicked, this, &QuestionWindow::deferQuestion);
     }
 
-    m_hover = new QLabel(this);
-    m_hover->setObjectName(QStringLiteral("lblhilfe"));
-    m_hover->setFont(arial(8.25));
-    setBack(m_hover, kYellow, true);
-    m_hover->hide();
-
     watchHover(m_points, frame::hover::points);
     watchHover(m_tip1, frame::hover::tips);
     watchHover(m_tip2, frame::hover::tips);
@@ -232,7 +216,7 @@ bool QuestionWindow::runOpening()
     permute();
 
     const bool texture = !m_state.lesson.texturePicture.isEmpty();
-    setBack(m_questionText, kQuestionBack, !texture);
+    setBackColour(m_questionText, kQuestionBack, !texture);
 
     m_state.previewPicture = c.previewPicture;
     m_state.previewCaption = c.previewCaption;
@@ -294,7 +278,10 @@ bool QuestionWindow::runOpening()
         m_credit->show();
     }
 
-    fitQuestionText();
+    QFont questionFont = m_questionText->font();
+    questionFont.setPointSizeF(Twips::points(
+        fittedPointSize(questionFont, m_questionText->text(), m_questionText->contentsRect().size(), kQuestionPoints)));
+    m_questionText->setFont(questionFont);
 
     if (texture) {
         const QImage image = loadPicture(m_state.lesson.questionFolder + m_state.lesson.texturePicture);
@@ -338,7 +325,7 @@ bool QuestionWindow::runOpening()
     // An opaque question text gets a margin on its left.
     const QRect text = m_questionText->geometry();
     m_margin->setGeometry(text.x() - Twips::px(60), text.y(), Twips::px(60), text.height());
-    setBack(m_margin, kQuestionBack, !texture);
+    setBackColour(m_margin, kQuestionBack, !texture);
     m_margin->setText(QStringLiteral("           "));
     m_margin->show();
     m_margin->stackUnder(m_questionText);
@@ -350,24 +337,6 @@ bool QuestionWindow::runOpening()
     return !m_state.endRequested;
 }
 
-void QuestionWindow::fitQuestionText()
-{
-    QFont font = m_questionText->font();
-    const QRect box = m_questionText->contentsRect();
-    double size = kQuestionPoints;
-    auto height = [&](double points) {
-        QFont f = font;
-        f.setPointSizeF(Twips::points(points));
-        return QFontMetrics(f)
-            .boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, m_questionText->text())
-            .height();
-    };
-    while (size - 2 >= kSmallestFont && height(size) > box.height())
-        size -= 2;
-    font.setPointSizeF(Twips::points(size));
-    m_questionText->setFont(font);
-}
-
 void QuestionWindow::watchHover(QWidget* widget, QString (*text)())
 {
     widget->setProperty("hoverText", text());
@@ -376,16 +345,12 @@ void QuestionWindow::watchHover(QWidget* widget, QString (*text)())
 
 void QuestionWindow::showHover(const QString& text)
 {
-    m_hover->setText(u' ' + text + u' ');
-    m_hover->adjustSize();
-    m_hover->move((width() - m_hover->width()) / 2, Twips::px(m_layout.hoverTop));
-    m_hover->show();
-    m_hover->raise();
+    m_hover.show(text);
 }
 
 void QuestionWindow::hideHover()
 {
-    m_hover->hide();
+    m_hover.hide();
 }
 
 void QuestionWindow::showTypeHelp()

@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "framelogic.h"
 #include "programstate.h"
+#include "questionwindows.h"
 #include "runner.h"
 
 #include <QTimer>
@@ -58,7 +59,7 @@ public:
     SSCommand* submitButton() const { return m_submit; }
     SSCommand* continueButton() const { return m_continue; }
     SSCommand* deferButton() const { return m_defer; }
-    QLabel* hoverLabel() const { return m_hover; }
+    QLabel* hoverLabel() const { return m_hover.label(); }
     const CommonFields& common() const { return m_common; }
 
     void continueQuestion();
@@ -109,7 +110,6 @@ protected:
 private:
     bool runOpening();
     void layoutPicture();
-    void fitQuestionText();
     void showTypeHelp();
     void takeTip(int which);
     void takePictureViewer();
@@ -138,25 +138,9 @@ private:
     SSCommand* m_submit = nullptr;
     SSCommand* m_continue = nullptr;
     SSCommand* m_defer = nullptr;
-    QLabel* m_hover = nullptr;
+    HoverHelp m_hover;
     QTimer m_timer1;
     QTimer m_timer2;
 };
-
-// Opens a question window of type W for the current question and reports
-// how it ended.
-template <class W>
-QuestionOutcome openQuestionWindow(ProgramState& state, Prompt& prompt, QWidget* parent)
-{
-    W window(state, prompt, parent);
-    const bool opened = window.load();
-    if (state.endRequested)
-        return QuestionOutcome::Quit;
-    // A damaged file was counted; the lesson still goes on as after an answer.
-    if (!opened)
-        return QuestionOutcome::Answered;
-    window.execModal();
-    return state.endRequested ? QuestionOutcome::Quit : window.outcome();
-}
 
 } // namespace wk

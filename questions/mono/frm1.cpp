@@ -40,13 +40,6 @@ QString optionHover()
     return QStringLiteral("Klicke einen von uns als Antwort an.");
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
-
 } // namespace
 
 frm1::frm1(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindow(state, prompt, monoFrameLayout(), parent)
