@@ -21,8 +21,4 @@ QString nativePath(const QString& windowsPath);
 // "winkora" in the user's data folder.
 QString driveRoot();
 
-// Joins a folder text and a file name the way the program does: the folder
-// is expected to end with a backslash already (or be empty).
-inline QString joinWin(const QString& folder, const QString& name) { return folder + name; }
-
 } // namespace wk

@@ -13,7 +13,6 @@
 #include "twips.h"
 #include "vbcolor.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
