@@ -27,7 +27,6 @@ inline QString noErrorFileClick() { return QStringLiteral("Keine Fehlerdatei vor
 inline QString reallyEnd() { return QStringLiteral("Programm wirklich beenden?"); }
 inline QString reallyRestart() { return QStringLiteral("Du willst wirklich neu beginnen?"); }
 inline QString noPointsYet() { return QStringLiteral("Du hast noch keine Punkte gemacht!"); }
-inline QString unavailableType() { return QStringLiteral("Diese Art von Frage kann diese Programmversion noch nicht zeigen. Die Frage wird übersprungen."); }
 inline QString mailSubject() { return QStringLiteral("VEK Winkora Feedback"); }
 
 } // namespace wk::menutext

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,5 +21,9 @@ bool appendToFile(const QString& path, const QByteArray& content);
 // Reads a whole file; nullopt when it cannot be opened or is larger than
 // maxBytes (course files are small; this keeps damaged media from eating memory).
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes = 16 * 1024 * 1024);
+
+// Splits text at CR LF, CR or LF; a line end at the very end opens no
+// further line. Shared by the line-based course files.
+QList<QByteArray> splitLines(const QByteArray& bytes);
 
 } // namespace wk

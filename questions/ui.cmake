@@ -5,7 +5,7 @@ add_library(wk_questionlogic STATIC
     mono/monologic.cpp mono/monologic.h
 )
 target_include_directories(wk_questionlogic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/frame)
-target_link_libraries(wk_questionlogic PUBLIC wk_questionfiles wk_menu)
+target_link_libraries(wk_questionlogic PUBLIC wk_questionfiles wk_run)
 
 add_library(wk_questions_ui STATIC
     frame/questionwindow.cpp frame/questionwindow.h
@@ -13,7 +13,7 @@ add_library(wk_questions_ui STATIC
     questionwindowsregistry.cpp questionwindowsregistry.h
 )
 target_include_directories(wk_questions_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(wk_questions_ui PUBLIC wk_questionlogic wk_menu_ui)
+target_link_libraries(wk_questions_ui PUBLIC wk_questionlogic wk_run_ui)
 
 add_executable(questionlogic_tests frame/tests/framelogic_tests.cpp mono/tests/monologic_tests.cpp)
 target_link_libraries(questionlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)

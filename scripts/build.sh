@@ -6,7 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINKORA_BUILD_DIR:-$root/build}
 jobs=${WINKORA_JOBS:-$(nproc)}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+launcher=()
+# A compiler cache, when one is installed, makes rebuilds after a pull cheap.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 if [ $# -gt 0 ]; then
     targets=()
     for t in "$@"; do targets+=(--target "$t"); done

@@ -4,7 +4,6 @@
 #include "files.h"
 #include "paths.h"
 #include "scramble.h"
-#include "zotefile.h"
 
 namespace wk {
 

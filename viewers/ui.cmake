@@ -8,7 +8,7 @@ add_library(wk_viewers_ui STATIC
     tipwindows.cpp tipwindows.h
     studywindows.cpp studywindows.h
 )
-target_link_libraries(wk_viewers_ui PUBLIC wk_viewerfiles wk_menu_ui)
+target_link_libraries(wk_viewers_ui PUBLIC wk_viewerfiles wk_run_ui)
 
 winkora_window_test(frm0_tests tests/frm0_tests.cpp wk_viewers_ui)
 

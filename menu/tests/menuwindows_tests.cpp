@@ -5,6 +5,7 @@
 #include "judgement.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
+#include "questiontexts.h"
 #include "programstate.h"
 #include "questionwindows.h"
 #include "recordingprompt.h"
@@ -145,7 +146,7 @@ private slots:
         QStringList texts;
         noteTexts(closer, texts);
         QTest::mouseClick(menu.questionButton(0), Qt::LeftButton); // no info window yet: announced
-        QCOMPARE(m_prompt.texts(), QStringList{menutext::unavailableType()});
+        QCOMPARE(m_prompt.texts(), QStringList{questiontext::unavailableType()});
         QVERIFY(menu.questionButton(1)->isEnabled());
         QTest::mouseClick(menu.questionButton(1), Qt::LeftButton);
         QTest::mouseClick(menu.questionButton(2), Qt::LeftButton);

@@ -25,8 +25,4 @@ WordFilter parseWordFilter(const QByteArray& bytes);
 WordFilter readWordFilter(const QString& windowsPath);
 QByteArray writeWordFilter(const WordFilter& filter);
 
-// Splits text at CR LF, CR or LF; a line end at the very end opens no
-// further line. Shared by the line-based course files.
-QList<QByteArray> splitLines(const QByteArray& bytes);
-
 } // namespace wk

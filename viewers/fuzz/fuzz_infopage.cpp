@@ -1,4 +1,4 @@
-#include "../../questions/fuzz/fuzzreadwrite.h"
+#include "fuzzreadwrite.h"
 #include "infofile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-#include "../../questions/tests/layoutfixture.h"
+#include "layoutfixture.h"
 
 #include "helpfile.h"
 #include "infofile.h"

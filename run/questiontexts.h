@@ -12,6 +12,13 @@ inline QString damagedFile(const QString& questionPath)
                          "wird ausgelassen.");
 }
 
+// A question type this program has no window for; the question counts as
+// answered with no points.
+inline QString unavailableType()
+{
+    return QStringLiteral("Diese Art von Frage kann diese Programmversion noch nicht zeigen. Die Frage wird übersprungen.");
+}
+
 inline QString testModeWarning()
 {
     return QStringLiteral("Im Test könnte der Punktestand fehlerhaft sein, bitte dies bei der Bewertung beachten!");

@@ -1,8 +1,8 @@
 #include "questionwindows.h"
 
-#include "menutexts.h"
 #include "programstate.h"
 #include "prompt.h"
+#include "questiontexts.h"
 
 namespace wk {
 
@@ -24,7 +24,7 @@ QuestionOutcome QuestionWindows::open(int typeCode, ProgramState& state, Prompt&
     if (it != m_openers.end())
         return it->second(state, prompt, parent);
     // Counted as answered without points, so the lesson can still end.
-    prompt.message(menutext::unavailableType(), PromptIcon::Information);
+    prompt.message(questiontext::unavailableType(), PromptIcon::Information);
     state.loadQuestion(0);
     state.finishQuestion(0);
     return QuestionOutcome::Answered;
