@@ -5,6 +5,7 @@
 #include "picturefit.h"
 #include "programstate.h"
 #include "prompt.h"
+#include "zotefile.h"
 
 #include <cmath>
 
@@ -126,6 +127,18 @@ QString outsideProgramFailure(const QString& command)
 {
     return QStringLiteral("Ich kann das Programm ") + command.toUpper()
         + QStringLiteral(" nicht starten und schalte den Aufruf für die übrigen Fragen ab.");
+}
+
+bool wordFilterRejects(const ProgramState& state, Prompt& prompt, const QString& text)
+{
+    const WordFilter filter = readWordFilter(state.programFolder + QStringLiteral("\\") + kWordFilterFileName);
+    const std::optional<QString> entry = filter.findIn(text);
+    if (!entry)
+        return false;
+    prompt.message(QStringLiteral("Diese Teilantwort < ") + *entry + QStringLiteral(" > lässt zu wünschen übrig!"),
+                   PromptIcon::Critical, QStringLiteral("Du kannst sicher nachdenklicher formulieren!"));
+    prompt.message(QStringLiteral("Ich erlaube mir, deine Formulierung zu löschen ..."), PromptIcon::Information);
+    return true;
 }
 
 namespace hover {

@@ -76,6 +76,12 @@ QString typeHelpTitle(const QString& questionPath);
 QString outsideProgramQuestion(const QString& description);
 QString outsideProgramFailure(const QString& command);
 
+// The word filter of the answer boxes: when an entry of ZOTE.ASC in the
+// program folder is contained in the text (ignoring case), the pupil is told
+// so in two boxes and true comes back; the caller then empties the text.
+// A missing or unreadable list finds nothing.
+bool wordFilterRejects(const ProgramState& state, Prompt& prompt, const QString& text);
+
 // Hover texts of the frame.
 namespace hover {
 QString points();

@@ -4,6 +4,7 @@
 #include "recordingprompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,5 +171,51 @@ TEST(Feedback, ChosenByPointsAndIndex)
         EXPECT_EQ(f.caption, QString::fromUtf8(k.caption));
         EXPECT_EQ(f.colour, k.colour);
         EXPECT_EQ(f.text, QString::fromUtf8(k.text));
+    }
+}
+
+TEST(WordFilter, FirstEntryFoundIgnoringCaseWithItsTwoBoxes)
+{
+    QTemporaryDir folder;
+    ProgramState s;
+    s.programFolder = folder.path();
+    RecordingPrompt prompt;
+    // Nothing to filter while the list is missing.
+    EXPECT_FALSE(frame::wordFilterRejects(s, prompt, QStringLiteral("Du Doofi")));
+    EXPECT_TRUE(prompt.entries().isEmpty());
+
+    QFile list(folder.filePath(QStringLiteral("zote.asc")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("doof\r\n   \r\n dumm \r\nBl\xf6" "d\r\n");
+    list.close();
+
+    struct Case {
+        const char* text;
+        const char* entry; // nullptr: accepted
+    } cases[] = {
+        {"Der Winkel ist spitz", nullptr},
+        {"Du DOOFI", "doof"},
+        {"dumm", nullptr}, // the entry demands its blanks
+        {"ganz dumm gelaufen", " dumm "},
+        {"so BLÖD", "Blöd"},
+    };
+    for (const Case& c : cases) {
+        prompt.clear();
+        const bool rejected = frame::wordFilterRejects(s, prompt, QString::fromUtf8(c.text));
+        EXPECT_EQ(rejected, c.entry != nullptr) << c.text;
+        if (!c.entry) {
+            EXPECT_TRUE(prompt.entries().isEmpty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(prompt.entries().size(), 2) << c.text;
+        const auto& first = prompt.entries()[0];
+        EXPECT_EQ(first.text, QStringLiteral("Diese Teilantwort < ") + QString::fromUtf8(c.entry)
+                                  + QStringLiteral(" > lässt zu wünschen übrig!"));
+        EXPECT_EQ(first.icon, PromptIcon::Critical);
+        EXPECT_EQ(first.title, QStringLiteral("Du kannst sicher nachdenklicher formulieren!"));
+        const auto& second = prompt.entries()[1];
+        EXPECT_EQ(second.text, QStringLiteral("Ich erlaube mir, deine Formulierung zu löschen ..."));
+        EXPECT_EQ(second.icon, PromptIcon::Information);
+        EXPECT_EQ(second.title, Prompt::programTitle());
     }
 }
