@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace {
@@ -49,12 +50,17 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("programm-ordner"), QStringLiteral("Ordner mit Lektionen und VEK.INI."),
                       QStringLiteral("ordner")});
-    parser.addOption({QStringLiteral("zoom"), QStringLiteral("Vergrößerung aller Fenster (z. B. 1.5)."),
+    parser.addOption({QStringLiteral("zoom"),
+                      QStringLiteral("Vergrößerung aller Fenster (z. B. 1.5); ohne Angabe passend zum Bildschirm."),
                       QStringLiteral("faktor")});
     parser.process(app);
 
+    // Windows laid out for 640 x 480 pixels are too small on classroom
+    // screens: enlarge them to fill most of the screen unless told otherwise.
     if (parser.isSet(QStringLiteral("zoom")))
         wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wk::Twips::setZoom(wk::Twips::fitting(screen->availableGeometry().size()));
 
     wk::registerViewerWindows();
     wk::registerQuestionWindows();

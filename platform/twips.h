@@ -4,6 +4,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
+#include <cmath>
+
 namespace wk {
 
 // Window layouts are given in twips (1/1440 inch). At 96 DPI a pixel is
@@ -23,7 +26,22 @@ public:
     // Font sizes in points are independent of the pixel grid but follow the zoom.
     static double points(double pt) { return pt * s_zoom; }
 
+    // The zoom at which the largest window (the 9600 x 7200 twips of the
+    // menu and the question windows) takes about 85 % of the available
+    // screen height, or width where that is the tighter side; never below
+    // 1, and in steps of 0.05 so lines and fonts stay even.
+    static double fitting(QSize availablePixels)
+    {
+        constexpr double kShare = 0.85;
+        const double byHeight = kShare * availablePixels.height() / (kLargestHeight / kPerPixel);
+        const double byWidth = kShare * availablePixels.width() / (kLargestWidth / kPerPixel);
+        const double zoom = std::floor(std::min(byHeight, byWidth) * 20) / 20;
+        return std::max(1.0, zoom);
+    }
+
 private:
+    static constexpr int kLargestWidth = 9600;
+    static constexpr int kLargestHeight = 7200;
     static inline double s_zoom = 1.0;
 };
 

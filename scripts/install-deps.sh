@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the fuzzers and the
-# Windows cross build need. Safe to run again: apt-get skips what is there.
+# Installs the Debian packages a purpose needs; each package is listed once,
+# under the first purpose that needs it. Safe to run again: what is there is
+# skipped.
+#   install-deps.sh run    build and run Winkora (compiler, Qt, fonts)
+#   install-deps.sh all    also every test, fuzzer, package and the Windows
+#                          cross build with wine (the default)
 set -euo pipefail
 
-packages=(
-    build-essential cmake ninja-build pkg-config git
+run=(
+    build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins
     qt6-svg-dev libqt6svg6
     fonts-liberation2 fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
+)
+test=(
+    git
+    libgtest-dev libgmock-dev
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine64 wine xvfb xauth
 )
+
+case "${1:-all}" in
+    run) packages=("${run[@]}") ;;
+    all) packages=("${run[@]}" "${test[@]}") ;;
+    *) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

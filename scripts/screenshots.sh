@@ -18,7 +18,7 @@ Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$WINKORA_DRIVES"' EXIT
 sleep 1
-"$program/winkora" >/dev/null 2>&1 &
+"$program/winkora" --zoom 1 >/dev/null 2>&1 &
 app=$!
 sleep 3
 

@@ -56,6 +56,31 @@ TEST(Cp1252, MapsTheWindowsCharacters)
     EXPECT_EQ(toCp1252(QStringLiteral("α")), QByteArray("?"));
 }
 
+TEST(Twips, FittingZoomFillsMostOfTheScreen)
+{
+    struct Case {
+        const char* screen;
+        QSize available;
+        double zoom;
+    } cases[] = {
+        {"small netbook", {800, 552}, 1.0}, // never below 1
+        {"1024x768 with a panel", {1024, 740}, 1.3},
+        {"1280x1024", {1280, 984}, 1.7},
+        {"1920x1080 with a panel", {1920, 1040}, 1.8},
+        {"3840x2160", {3840, 2160}, 3.8},
+        {"very wide", {3840, 1000}, 1.75},
+        {"no screen", {0, 0}, 1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Twips::fitting(c.available), c.zoom) << c.screen;
+        // The largest window always fits on that screen.
+        if (c.zoom > 1) {
+            EXPECT_LE(9600 * c.zoom / Twips::kPerPixel, c.available.width()) << c.screen;
+            EXPECT_LE(7200 * c.zoom / Twips::kPerPixel, c.available.height()) << c.screen;
+        }
+    }
+}
+
 TEST(Twips, ConvertsAtTheZoomFactor)
 {
     EXPECT_EQ(Twips::px(1440), 96);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a temporary folder as dpkg
+# would install it, and checks that the unpacked program starts on its own
+# course and that the course tool finds that course complete.
+# Usage: package-test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
+app=
+
+cd "$build"
+cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/out/winkora_*_amd64.deb)
+echo "package: ${deb##*/}"
+dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt dependency declared"; exit 1; }
+
+root=$work/root
+for f in usr/bin/winkora usr/bin/winkora-kurs usr/lib/winkora/LEKTION0.VEK usr/lib/winkora/LEKTION5.VEK \
+         usr/share/applications/winkora.desktop usr/share/icons/hicolor/scalable/apps/winkora.svg; do
+    [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
+done
+[ ! -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the package carries a settings file"; exit 1; }
+
+# The course tool of the package finds the packaged course complete.
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/winkora-kurs" check "$root/usr/lib/winkora"
+
+# Started through its link without arguments, the program must come up on
+# the packaged course and stay up (it waits for the pupil's name).
+export WINKORA_DRIVES=$work/drives HOME=$work/home QT_QPA_PLATFORM=offscreen
+"$root/usr/bin/winkora" >"$work/run.log" 2>&1 &
+app=$!
+sleep 3
+if ! kill -0 "$app" 2>/dev/null; then
+    echo "the unpacked program ended on its own:"; cat "$work/run.log"; exit 1
+fi
+[ -d "$work/drives/drive_c/VEK-TMP" ] || [ -d "$work/drives/drive_c/vek-tmp" ] \
+    || { echo "the working folder was not made per user"; ls -R "$work/drives" 2>/dev/null; exit 1; }
+# Its settings file shows which folder it took as its own: the installed one
+# (only where it may write there; a pupil's program lives with the default).
+if [ -w "$root/usr/lib/winkora" ]; then
+    [ -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the program did not take the installed folder as its own"; exit 1; }
+fi
+echo "the unpacked program runs on its course"

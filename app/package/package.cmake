@@ -1,0 +1,42 @@
+# The Debian package: `cpack -G DEB` in the build folder (scripts/package.sh)
+# gives winkora_<version>_amd64.deb. The program folder with the course goes
+# to /usr/lib/winkora, where the program finds it as its own folder; the
+# working folder stays per user. The settings file is left out: the program
+# falls back to its default when it cannot write into its folder.
+include(GNUInstallDirs)
+set(WINKORA_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/winkora)
+
+install(TARGETS winkora winkora-kurs RUNTIME DESTINATION ${WINKORA_INSTALL_DIR})
+install(DIRECTORY ${WINKORA_PROGRAM_DIR}/ DESTINATION ${WINKORA_INSTALL_DIR}
+        REGEX "/winkora/winkora$" EXCLUDE
+        PATTERN VEK.INI EXCLUDE)
+install(CODE "
+    file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
+    foreach(program winkora winkora-kurs)
+        file(CREATE_LINK ../${WINKORA_INSTALL_DIR}/\${program}
+             \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program} SYMBOLIC)
+    endforeach()")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/winkora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/winkora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_PACKAGE_NAME winkora)
+set(CPACK_PACKAGE_VENDOR "Winkora")
+set(CPACK_PACKAGE_CONTACT "Winkora <winkora@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Geometriekurs für die Klassen 5 bis 7")
+set(CPACK_PACKAGE_DESCRIPTION "Ein Schüler meldet sich mit seinem Vornamen an, wählt eine von sechs Lektionen
+und beantwortet Fragen in acht Fragearten, mit Rückmeldung, Urteil und einer
+Fehlerdatei zum Wiederholen. Mit einem Demokurs und dem Kurswerkzeug
+winkora-kurs für eigene Kurse.")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so no library dependency names them: the window system
+# plugin, the German standard buttons, the fonts of the layouts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY winkora)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
+
+add_test(NAME debian_package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${CMAKE_BINARY_DIR})
