@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What a pupil waits for: the time from starting the real program to its
+# first window on screen (the sign-on), under Xvfb, next to an empty Qt
+# Widgets dialog started the same way; and the peak memory once the menu is
+# shown, next to the empty dialog's. Runs alternate so drift hits both alike.
+# Usage: scripts/startup-bench.sh [RUNS]   (after scripts/build.sh)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${WINKORA_BUILD_DIR:-$root/build}
+runs=${1:-10}
+program=$build/winkora/winkora
+empty=$build/bench/empty_dialog
+for tool in Xvfb xev xdotool; do
+    command -v "$tool" >/dev/null || apt-get install -y -qq xvfb x11-utils xdotool >/dev/null
+done
+
+export DISPLAY=:97
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+export WINKORA_DRIVES=$work/drives
+
+# Milliseconds from exec to the first window mapped on the root window; the
+# process is left running and its pid written to $work/pid.
+time_to_window() {
+    rm -f "$work/map"
+    stdbuf -oL xev -root -event substructure >"$work/xev" 2>/dev/null &
+    local watcher=$!
+    sleep 0.3
+    local start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 &
+    echo $! >"$work/pid"
+    while ! grep -q MapNotify "$work/xev" 2>/dev/null; do sleep 0.002; done
+    local end=$(date +%s%N)
+    kill $watcher 2>/dev/null || true
+    echo $(((end - start) / 1000))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+: >"$work/a"; : >"$work/b"
+for i in $(seq "$runs"); do
+    time_to_window "$program" --zoom 1 >>"$work/a"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
+    time_to_window "$empty" >>"$work/b"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
+done
+a=$(median <"$work/a"); b=$(median <"$work/b")
+printf 'start to first window (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
+    "$runs" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')"
+
+# Peak memory with the menu on screen: sign on as a pupil, wait for the menu.
+time_to_window "$program" --zoom 1 >/dev/null; pid=$(cat "$work/pid")
+sleep 0.5; xdotool type --delay 20 lena; xdotool key Return; sleep 1.5
+menu_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
+time_to_window "$empty" >/dev/null; pid=$(cat "$work/pid"); sleep 0.5
+empty_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
+printf 'peak memory with the menu shown: winkora %d KiB   empty dialog %d KiB   ratio %s\n' \
+    "$menu_kb" "$empty_kb" "$(awk -v a="$menu_kb" -v b="$empty_kb" 'BEGIN {printf "%.2f", a / b}')"
