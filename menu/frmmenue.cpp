@@ -99,7 +99,6 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
 
     m_envelope = new QLabel(this);
     placeTwips(m_envelope, 8400, 1200, 480, 480);
-    m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
     m_envelope->setCursor(Qt::PointingHandCursor);
     m_envelope->setVisible(m_contact.isSet());
     m_envelope->installEventFilter(this);
@@ -132,24 +131,20 @@ void frmMenue::buildLessonFrame()
         m_imgID[n] = new QLabel(m_framenue);
         m_imgID[n]->setObjectName(QStringLiteral("ImgID%1").arg(n));
         placeTwips(m_imgID[n], p.x, p.y, p.w, p.h);
-        m_imgID[n]->setPixmap(artPicture(QStringLiteral("lesson%1").arg(n), m_imgID[n]->size()));
         m_imgID[n]->setCursor(Qt::PointingHandCursor);
         m_imgID[n]->installEventFilter(this);
     }
 
     m_imgRepeat = new QLabel(m_framenue);
     placeTwips(m_imgRepeat, 6360, 4800, 990, 855);
-    m_imgRepeat->setPixmap(artPicture(QStringLiteral("repeat"), m_imgRepeat->size()));
     m_imgRepeat->installEventFilter(this);
 
     m_imgTeacher = new QLabel(m_framenue);
     placeTwips(m_imgTeacher, 5880, 1920, 1575, 2055);
-    m_imgTeacher->setPixmap(artPicture(QStringLiteral("teacher"), m_imgTeacher->size()));
     m_imgTeacher->installEventFilter(this);
 
     m_imgBlase = new QLabel(m_framenue);
     placeTwips(m_imgBlase, 480, 120, 6855, 1935);
-    m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
     m_imgBlase->hide();
 
     m_lblInhalt = placeLabel(m_framenue, 840, 240, 6135, 1455, {}, arial(10.5), Qt::black,
@@ -194,6 +189,18 @@ void frmMenue::buildMenuWords()
     }
 }
 
+// The pictures are drawn once the pupil has signed on: until then the menu
+// is not seen, and the sign-on window comes up sooner without them.
+void frmMenue::drawPictures()
+{
+    for (int n = 0; n < 6; ++n)
+        m_imgID[n]->setPixmap(artPicture(QStringLiteral("lesson%1").arg(n), m_imgID[n]->size()));
+    m_imgRepeat->setPixmap(artPicture(QStringLiteral("repeat"), m_imgRepeat->size()));
+    m_imgTeacher->setPixmap(artPicture(QStringLiteral("teacher"), m_imgTeacher->size()));
+    m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
+    m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
+}
+
 void frmMenue::run()
 {
     m_state.workingFolder = IniPfadHolen(m_state.programFolder);
@@ -207,6 +214,7 @@ void frmMenue::run()
     }
     if (m_state.endRequested)
         return;
+    drawPictures();
     m_lblUser->setText(m_state.pupilName);
     m_fraFragen->hide();
     m_timer1.start();

@@ -61,6 +61,7 @@ private:
     void showLessonPictures() override;
     void endProgram() override;
 
+    void drawPictures();
     void buildLessonFrame();
     void buildQuestionGrid();
     void buildMenuWords();

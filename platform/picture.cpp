@@ -12,6 +12,24 @@ namespace wk {
 namespace {
 // Course pictures are small; refuse absurd files and sizes from damaged ones.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+// The format by its first bytes. Naming it spares Qt from loading every image
+// plugin installed (TIFF, WebP, ...) just to ask each whether it can read the
+// file, which was most of the program's start-up.
+QByteArray formatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith(QByteArrayView("\0\0\1\0", 4)))
+        return "ico";
+    if (bytes.startsWith("\x89PNG"))
+        return "png";
+    if (bytes.startsWith("GIF8"))
+        return "gif";
+    return {};
+}
 } // namespace
 
 bool isPictureStoreName(const QString& fileName)
@@ -33,8 +51,11 @@ QImage loadPicture(const QString& windowsPath)
         return wmf::render(bytes);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    const QByteArray format = formatOf(bytes);
+    QImageReader reader(&buffer, format);
+    // Anything else is left to Qt to recognise.
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    reader.setDecideFormatFromContent(format.isEmpty());
     QImageReader::setAllocationLimit(256);
     return reader.read();
 }
