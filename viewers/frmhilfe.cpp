@@ -33,6 +33,7 @@ SSCommand* button(QWidget* parent, const QString& caption, const char* name, QRe
     auto* b = new SSCommand(parent, caption);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(place);
+    b->setFont(sansSerif(8.25)); // grows with the zoom like the rest of the window
     return b;
 }
 
@@ -90,7 +91,6 @@ frmhilfe::frmhilfe(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdSucheab = button(this, QStringLiteral("Eine Suchstelle zurück"), "cmdSucheab", below(3240, 5280, 2892, 252));
     m_cmdSucheauf = button(this, QStringLiteral("Eine Suchstelle weiter"), "cmdSucheauf", below(3240, 5520, 2892, 252));
     for (SSCommand* step : {m_cmdSucheab, m_cmdSucheauf}) {
-        step->setFont(sansSerif(8.25));
         step->setStyleSheet(step->styleSheet() + QStringLiteral("QPushButton { padding: 0px; }"));
         step->setEnabled(false);
     }

@@ -101,6 +101,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_number->setObjectName(QStringLiteral("lblNr"));
     placeRect(m_number, layout.number);
     m_number->setText(QStringLiteral("Nr. 01"));
+    m_number->installEventFilter(this);
 
     m_points = new SSPanel(this);
     m_points->setObjectName(QStringLiteral("lblPunkte"));
@@ -530,7 +531,7 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
                                   m_credit->heightForWidth(m_picture->width()));
             m_credit->show();
         }
-        if (watched == m_heading || watched == m_texture)
+        if (watched == m_heading || watched == m_texture || watched == m_number)
             hideHover();
         if (watched == m_questionText || watched == m_texture)
             m_credit->hide();

@@ -205,6 +205,11 @@ private slots:
         QCOMPARE(window.hoverLabel()->text(), QStringLiteral(" Hiermit schickst du die Antwort endgültig ab. "));
         QTest::mouseMove(&window, QPoint(4, 4)); // the background hides it
         QTRY_VERIFY(!window.hoverLabel()->isVisible());
+        QTest::mouseMove(window.pointsPanel(), QPoint(5, 5));
+        QTest::mouseMove(window.pointsPanel(), QPoint(6, 5));
+        QTRY_VERIFY(window.hoverLabel()->isVisible());
+        QTest::mouseMove(window.number(), QPoint(5, 5)); // so does the number panel
+        QTRY_VERIFY(!window.hoverLabel()->isVisible());
     }
 
     void completionStepsInTheirOrder_data()
