@@ -19,6 +19,13 @@ CourseContact readCourseContact(const QString& programFolder)
         contact.mailAddress = lines[0].trimmed();
     if (lines.size() > 1)
         contact.webLine = lines[1].trimmed();
+    if (lines.size() > 2)
+        contact.webAddress = lines[2].trimmed();
+    // Only a web page is opened, never a local file or another program.
+    const QString lower = contact.webAddress.toLower();
+    if (!(lower.startsWith(QStringLiteral("http://")) || lower.startsWith(QStringLiteral("https://")))
+        || contact.webAddress.contains(u' '))
+        contact.webAddress.clear();
     // Only a plain address becomes a mail link.
     if (contact.mailAddress.contains(u'?') || contact.mailAddress.contains(u'&') || !contact.mailAddress.contains(u'@'))
         contact.mailAddress.clear();

@@ -4,6 +4,7 @@
 #include "frmhallo.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
+#include "menuwindows.h"
 #include "paths.h"
 #include "picture.h"
 #include "programstate.h"
@@ -168,7 +169,6 @@ void frmMenue::buildQuestionGrid()
         connect(button, &QPushButton::clicked, this, [this, i] {
             m_runner.click(i);
             refreshGrid();
-            updatePoints();
         });
         m_cmdFrage[i] = button;
     }
@@ -392,7 +392,7 @@ void frmMenue::changeEvent(QEvent* event)
 void frmMenue::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        clickWord(4);
+        Handbuch();
         return;
     }
     if (isQuitKey(event->key())) {
@@ -447,6 +447,9 @@ void frmMenue::startLesson()
         button->setEnabled(true);
     }
     m_imgFragen->hide();
+    // The run starts from nothing; the question windows write the totals.
+    m_lblPunkte->setText(QStringLiteral("0 P von  0 P"));
+    m_lblprozent->setText(QStringLiteral("0%"));
     const LessonRunner::Start started = m_runner.start();
     unsetCursor();
     if (started == LessonRunner::Start::Refused)
@@ -458,7 +461,6 @@ void frmMenue::startLesson()
         m_imgFragen->setVisible(m_runner.gridPictureShown());
         refreshGrid();
     }
-    updatePoints();
 }
 
 void frmMenue::refreshGrid()
@@ -505,18 +507,36 @@ void frmMenue::clickWord(int index)
         else
             m_prompt.message(menutext::noPointsYet());
         break;
+    case 4:
+        Handbuch();
+        break;
+    case 5:
+        if (const auto& about = MenuWindows::instance().about)
+            about(m_state, m_prompt, this);
+        break;
     default:
-        // Help and the about window open here once they exist.
         break;
     }
 }
 
+void frmMenue::Handbuch()
+{
+    setCursor(Qt::WaitCursor);
+    m_state.helpFileName = QStringLiteral("VEKHELP.ASC");
+    m_state.helpSearchWord.clear();
+    if (const auto& help = MenuWindows::instance().help)
+        help(m_state, m_prompt, this);
+    unsetCursor();
+}
+
 QuestionOutcome frmMenue::openQuestion(int typeCode)
 {
+    // The clicked button is gone (and in Kurs mode the next one enabled)
+    // before the question window opens.
+    refreshGrid();
     setCursor(Qt::WaitCursor);
     const QuestionOutcome outcome = QuestionWindows::instance().open(typeCode, m_state, m_prompt, this);
     unsetCursor();
-    updatePoints();
     if (m_state.endRequested)
         return QuestionOutcome::Quit;
     return outcome;
@@ -524,6 +544,7 @@ QuestionOutcome frmMenue::openQuestion(int typeCode)
 
 void frmMenue::showJudgement()
 {
+    refreshGrid(); // the grid behind the judgement shows the answered question gone
     frmUrteil urteil(m_state, m_prompt, this);
     urteil.execModal();
 }

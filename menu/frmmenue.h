@@ -46,6 +46,8 @@ public:
     void clickLesson(int n);
     void clickRepeat();
     void clickWord(int index);
+    // Opens the help viewer ("Hilfe" and F1).
+    void Handbuch();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

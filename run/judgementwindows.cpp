@@ -61,12 +61,22 @@ frmdemo::frmdemo(ProgramState& state, Prompt& prompt, const QString& resultText,
     // The stored text breaks lines as LF CR; the label shows plain lines.
     QString shown = resultText;
     shown.remove(u'\r');
-    m_lblIMG = placeLabel(this, 2400, 120, 4692, 3612, shown, arial(9.75), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    // An opaque teal label: white text on the window's grey could not be read.
+    m_lblIMG = new QLabel(shown, this);
     m_lblIMG->setObjectName(QStringLiteral("lblIMG"));
-    m_lblIMG->setAttribute(Qt::WA_TranslucentBackground, false);
-    m_lblIMG->setStyleSheet(QStringLiteral("background: %1; color: white; padding: %2px;")
-                                .arg(bgr(0x808000).name())
-                                .arg(Twips::px(120)));
+    placeTwips(m_lblIMG, 2400, 120, 4692, 3612);
+    m_lblIMG->setFont(arial(9.75));
+    m_lblIMG->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_lblIMG->setWordWrap(true);
+    m_lblIMG->setMargin(Twips::px(120));
+    setTextColour(m_lblIMG, Qt::white);
+    setBackColour(m_lblIMG, bgr(0x808000));
+
+    // The icon stands beside "OK": at 3240,4920 the button would cover it.
+    m_image1 = new QLabel(this);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    placeTwips(m_image1, 4320, 4860, 480, 480);
+    m_image1->setPixmap(artPicture(QStringLiteral("result_icon"), m_image1->size()));
 
     auto* ok = new SSCommand(this, QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -88,6 +98,9 @@ frmresponse::frmresponse(ProgramState& state, Prompt& prompt, QWidget* parent)
 
     m_image = new QLabel(this);
     m_image->setScaledContents(true);
+
+    m_headline = placeLabel(this, 5040, 120, 1695, 600, {}, arial(10.5, true), Qt::black, Qt::AlignCenter);
+    m_headline->setObjectName(QStringLiteral("headline"));
 
     auto* command1 = new SSCommand(this, QStringLiteral("Weiter"));
     command1->setObjectName(QStringLiteral("command1"));
@@ -133,6 +146,13 @@ void frmresponse::setFeedback(const QString& text, const QColor& colour, bool ea
         placeTwips(m_image, 5040, 720, 1695, 1935);
         m_image->setPixmap(artPicture(QStringLiteral("feedback_none"), m_image->size()));
     }
+}
+
+void frmresponse::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange)
+        m_headline->setText(windowTitle());
+    WinkoraDialog::changeEvent(event);
 }
 
 void frmresponse::showEvent(QShowEvent* event)

@@ -28,9 +28,11 @@ public:
     frmdemo(ProgramState& state, Prompt& prompt, const QString& resultText, QWidget* parent = nullptr);
 
     QLabel* lblIMG() const { return m_lblIMG; }
+    QLabel* Image1() const { return m_image1; }
 
 private:
     QLabel* m_lblIMG = nullptr;
+    QLabel* m_image1 = nullptr;
 };
 
 // The feedback window after an answer.
@@ -44,15 +46,20 @@ public:
     // (native path) replaces the built-in one when given.
     void setFeedback(const QString& text, const QColor& colour, bool earnedPoints, const QString& lessonPicture = {});
     SSPanel* lblresponse() const { return m_lblresponse; }
+    // The window's caption ("Einwandfrei!", "Schade!" ...) as the pupil sees
+    // it: the window has no title bar, so a headline shows it.
+    QLabel* headline() const { return m_headline; }
 
     // Drops leading and trailing blanks and CR LF pairs.
     static QString trimFeedback(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     SSPanel* m_lblresponse = nullptr;
+    QLabel* m_headline = nullptr;
     QLabel* m_image = nullptr;
 };
 

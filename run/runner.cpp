@@ -164,6 +164,8 @@ void LessonRunner::Schluss()
     if (mode != LessonMode::Test && m_state.possiblePoints > 0 && answered > 0 && answered < m_state.questionCount()
         && answered % 5 == 0)
         m_windows.showJudgement();
+    if (m_state.endRequested)
+        return;
     if (answered == m_state.questionCount()) {
         if (mode == LessonMode::Test)
             m_prompt.message(allAnsweredMessage());
@@ -177,6 +179,8 @@ void LessonRunner::finishLesson()
     m_windows.showLessonPictures();
     const LessonEnd end = lessonEnd(m_state);
     m_windows.showResult(end.resultText);
+    if (m_state.endRequested)
+        return; // the pupil quit in the result window: nothing follows
     m_state.earnedPoints = round2(m_state.earnedPoints);
     const ErrorFile errorFile(m_state.workingFolder);
     if (end.deleteErrorFile)

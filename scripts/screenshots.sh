@@ -13,10 +13,14 @@ for tool in xdotool import Xvfb; do
 done
 
 export WINKORA_DRIVES=$(mktemp -d)
-export DISPLAY=:91
-Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so several runs never share one.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$WINKORA_DRIVES"' EXIT
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$WINKORA_DRIVES" "$displayfile"' EXIT
+for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$displayfile")
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 sleep 1
 "$program/winkora" --zoom 1 >/dev/null 2>&1 &
 app=$!
@@ -45,3 +49,31 @@ for button in 468 540 612; do                        # the other three questions
 done
 shot result
 xdotool key Return
+sleep 1; xdotool key Return                          # the error-file hint
+kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+
+# The help viewer and the about window, at zoom 1 and 1.5. Places are given
+# in twips inside a window of the given size, centred on the 1280 x 800 screen.
+click_at() { # ZOOM WINDOW_W WINDOW_H X Y (twips)
+    local x y
+    x=$(awk -v z="$1" -v w="$2" -v px="$4" 'BEGIN { printf "%d", (1280 - w / 15 * z) / 2 + px / 15 * z }')
+    y=$(awk -v z="$1" -v h="$3" -v py="$5" 'BEGIN { printf "%d", (800 - h / 15 * z) / 2 + py / 15 * z }')
+    xdotool mousemove "$x" "$y" click 1
+}
+for zoom in 1 1.5; do
+    suffix=$([ "$zoom" = 1 ] && echo "" || echo "-zoom$zoom")
+    "$program/winkora" --zoom "$zoom" >/dev/null 2>&1 &
+    app=$!
+    sleep 3
+    xdotool type --delay 50 "lena"; xdotool key Return; sleep 1
+    click_at "$zoom" 9600 7200 8400 2160; shot "help$suffix"                   # "Hilfe"
+    click_at "$zoom" 9210 6375 847 5887; sleep 1                               # "Suchen"
+    xdotool type --delay 50 "Winkel"; xdotool key Return; sleep 1
+    xdotool key Return; shot "help-search$suffix"                              # the count box closed
+    click_at "$zoom" 9210 6375 2287 5887; shot "help-keywords$suffix"          # "Stichwort"
+    click_at "$zoom" 9210 6375 7986 5826                                       # "Abbrechen"
+    click_at "$zoom" 9210 6375 8346 5886                                       # "Zurück"
+    click_at "$zoom" 9600 7200 8400 840; shot "about$suffix"                   # "©"
+    xdotool key space
+    kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+done

@@ -902,7 +902,7 @@ QString helpText()
         "  NAME.svg                       wird als Bild NAME gezeichnet (NAME endet auf .BMP, .JPG oder .PNG)\n"
         "  NAME.utf8                      wird von UTF-8 nach Windows-1252 gewandelt (VEKHELP.ASC.utf8 wird\n"
         "                                 zusätzlich verschlüsselt; KONTAKT.TXT.utf8: Zeile 1 Mail-Adresse,\n"
-        "                                 Zeile 2 Web-Zeile)\n"
+        "                                 Zeile 2 Web-Zeile, Zeile 3 Web-Adresse)\n"
         "  alle anderen Dateien und Ordner werden unverändert kopiert.\n"
         "\n"
         "Was \"dump\" ausgibt, lässt sich so wieder in QUELLE ablegen: eine Lektion als LEKTIONn.json,\n"

@@ -7,7 +7,7 @@ namespace wk {
 // F10 or Pause in any window: true when the pupil confirms the end.
 inline bool confirmQuit(Prompt& prompt)
 {
-    return prompt.askYesNo(QStringLiteral("Du willst aufhören?"), PromptIcon::Question,
+    return prompt.askYesNo(QStringLiteral("Du willst aufhören?"), PromptIcon::None,
                            QStringLiteral("Abbruch des Programmes"));
 }
 

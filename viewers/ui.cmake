@@ -7,8 +7,11 @@ add_library(wk_viewers_ui STATIC
     pictureviewers.cpp pictureviewers.h
     tipwindows.cpp tipwindows.h
     studywindows.cpp studywindows.h
+    frmhilfe.cpp frmhilfe.h
+    frminformation.cpp frminformation.h
 )
 target_link_libraries(wk_viewers_ui PUBLIC wk_viewerfiles wk_run_ui)
+set_source_files_properties(frminformation.cpp PROPERTIES COMPILE_DEFINITIONS WINKORA_VERSION="${winkora_VERSION}")
 
 winkora_window_test(frm0_tests tests/frm0_tests.cpp wk_viewers_ui)
 
@@ -17,3 +20,5 @@ winkora_window_test(pictureviewers_tests tests/pictureviewers_tests.cpp wk_viewe
 winkora_window_test(tipwindows_tests tests/tipwindows_tests.cpp wk_viewers_ui)
 
 winkora_window_test(studywindows_tests tests/studywindows_tests.cpp wk_viewers_ui)
+
+winkora_window_test(helpabout_tests tests/helpabout_tests.cpp wk_viewers_ui)

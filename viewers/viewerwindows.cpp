@@ -1,6 +1,9 @@
 #include "viewerwindows.h"
 
 #include "frm0.h"
+#include "frmhilfe.h"
+#include "frminformation.h"
+#include "menuwindows.h"
 #include "pictureviewers.h"
 #include "questionwindows.h"
 #include "studywindows.h"
@@ -18,6 +21,8 @@ void registerViewerWindows()
     aids.extraPicture = showExtraPicture;
     aids.lexicon = showLexicon;
     aids.notes = showNotes;
+    MenuWindows::instance().help = showHelpViewer;
+    MenuWindows::instance().about = showAboutWindow;
 }
 
 } // namespace wk

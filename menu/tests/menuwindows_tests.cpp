@@ -5,6 +5,7 @@
 #include "judgement.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
+#include "menuwindows.h"
 #include "questiontexts.h"
 #include "programstate.h"
 #include "questionwindows.h"
@@ -51,6 +52,8 @@ private slots:
         m_state.pupilName = QStringLiteral("Lena");
         m_prompt = RecordingPrompt{};
     }
+
+    void cleanup() { forgetQuestionWindow(); }
 
     void signOnTypesProperCaseAndRefusesBadNames()
     {
@@ -131,6 +134,7 @@ private slots:
         QuestionWindows::instance().add(1, [](ProgramState& state, Prompt&, QWidget*) {
             state.loadQuestion(2);
             state.finishQuestion(1);
+            state.pointsChanged(); // as the completion does
             return QuestionOutcome::Answered;
         });
         frmMenue menu(m_state, m_prompt);
@@ -194,7 +198,163 @@ private slots:
         QCOMPARE(frmresponse::trimFeedback(QStringLiteral("\nA\r")), QStringLiteral("\nA\r"));
     }
 
+    void gridAndPointsFollowEachStep()
+    {
+        writeLesson(2, LessonMode::Kurs, {"A.001", "B.001", "C.001", "D.001", "E.001", "F.001"});
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        menu.lblPunkte()->setText(QStringLiteral("8,00 P von 9,00 P")); // from an earlier run
+        menu.clickLesson(2);
+        QCOMPARE(menu.lblPunkte()->text(), QStringLiteral("0 P von  0 P"));
+        QCOMPARE(menu.lblprozent()->text(), QStringLiteral("0%"));
+
+        // What the pupil sees behind each question window as it opens.
+        QStringList behind;
+        bool deferNext = true;
+        QuestionWindows::instance().add(1, [&](ProgramState& state, Prompt&, QWidget*) {
+            const int i = state.currentQuestion;
+            behind << QStringLiteral("%1 %2 %3")
+                          .arg(i)
+                          .arg(menu.questionButton(i)->isVisible() ? "sichtbar" : "weg")
+                          .arg(i + 1 < 6 && menu.questionButton(i + 1)->isEnabled() ? "weiter frei" : "-");
+            state.loadQuestion(2);
+            if (deferNext) {
+                deferNext = false;
+                state.deferQuestion();
+                return QuestionOutcome::Deferred;
+            }
+            state.finishQuestion(2);
+            state.pointsChanged();
+            return QuestionOutcome::Answered;
+        });
+        QTest::mouseClick(menu.questionButton(0), Qt::LeftButton);
+        QCOMPARE(behind, QStringList{"0 weg weiter frei"});
+        // Deferring leaves the totals as they were.
+        QCOMPARE(menu.lblPunkte()->text(), QStringLiteral("0 P von  0 P"));
+        QVERIFY(menu.questionButton(0)->isVisible());
+        QVERIFY(menu.questionButton(0)->styleSheet().contains(QStringLiteral("#008000")));
+
+        ModalCloser closer;
+        QStringList judged;
+        closer.inspect = [&](QWidget* modal) {
+            if (modal->objectName() == QLatin1String("frmUrteil"))
+                judged << QStringLiteral("%1 %2").arg(menu.questionButton(4)->isVisible() ? "5 sichtbar" : "5 weg")
+                              .arg(menu.questionButton(5)->isEnabled() ? "6 frei" : "6 gesperrt");
+        };
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(menu.questionButton(i), Qt::LeftButton);
+        QCOMPARE(behind.size(), 6);
+        QCOMPARE(behind[5], QStringLiteral("4 weg weiter frei"));
+        QCOMPARE(closer.seen, QStringList{"frmUrteil"});
+        QCOMPARE(judged, QStringList{"5 weg 6 frei"});
+        QCOMPARE(menu.lblPunkte()->text(),
+                 QStringLiteral("10,00 P von 10,00 P").replace(u',', systemDecimalSeparator()));
+    }
+
+    void quitInTheResultWindowEndsAtOnce()
+    {
+        writeLesson(1, LessonMode::Uebung, {"A.001"});
+        QuestionWindows::instance().add(1, [](ProgramState& state, Prompt&, QWidget*) {
+            state.loadQuestion(2);
+            state.finishQuestion(1);
+            return QuestionOutcome::Answered;
+        });
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        menu.clickLesson(1);
+        ModalCloser closer;
+        closer.inspect = [](QWidget* modal) {
+            QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+            QTest::keyClick(target, Qt::Key_F10);
+        };
+        m_prompt.scriptYesNo(true);
+        QTest::mouseClick(menu.questionButton(0), Qt::LeftButton);
+        QCOMPARE(closer.seen, QStringList{"frmdemo"});
+        // Only the quit question; no word about the error file follows.
+        QCOMPARE(m_prompt.texts(), QStringList{"Du willst aufhören?"});
+        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::None);
+        QCOMPARE(m_prompt.entries()[0].title, QStringLiteral("Abbruch des Programmes"));
+        QVERIFY(m_state.endRequested);
+    }
+
+    void resultWindowShowsWhiteOnTealAndItsIcon()
+    {
+        frmdemo demo(m_state, m_prompt, QStringLiteral("\n\rDu hast  83.33% der Punkte erreicht!\n\r\n\rGut"));
+        demo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&demo));
+        QLabel* text = demo.lblIMG();
+        QVERIFY(text->isVisible());
+        const QImage shot = demo.grab().toImage();
+        const QRect area = text->geometry();
+        // A corner of the label is teal; the text in it is white.
+        QCOMPARE(QColor(shot.pixel(area.topLeft() + QPoint(2, 2))), QColor(0, 128, 128));
+        QCOMPARE(QColor(shot.pixel(area.bottomRight() - QPoint(2, 2))), QColor(0, 128, 128));
+        int white = 0;
+        int grey = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                white += c.red() > 220 && c.green() > 220 && c.blue() > 220; // the text, antialiased
+                grey += c == QColor(192, 192, 192);
+            }
+        }
+        QVERIFY(white > 50);
+        QCOMPARE(grey, 0);
+
+        // The icon is shown, not hidden under "OK".
+        QLabel* icon = demo.Image1();
+        QVERIFY(icon->isVisible());
+        QVERIFY(!icon->pixmap().isNull());
+        auto* ok = demo.findChild<QWidget*>(QStringLiteral("cmdOK"));
+        QVERIFY(!ok->geometry().intersects(icon->geometry()));
+        QVERIFY(!text->geometry().intersects(icon->geometry()));
+        QVERIFY(demo.rect().contains(icon->geometry()));
+        const QImage iconShot = icon->grab().toImage();
+        QVERIFY(QColor(iconShot.pixel(iconShot.width() / 2, iconShot.height() / 3)) != QColor(192, 192, 192));
+    }
+
+    void feedbackShowsItsHeadline()
+    {
+        frmresponse response(m_state, m_prompt);
+        response.setWindowTitle(QStringLiteral("Leider nicht alle Punkte!"));
+        response.setFeedback(QStringLiteral("Fast."), QColor(0, 128, 0), true);
+        response.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&response));
+        QLabel* headline = response.headline();
+        QVERIFY(headline->isVisible());
+        QCOMPARE(headline->text(), QStringLiteral("Leider nicht alle Punkte!"));
+        // The whole headline fits in its place.
+        const QRect needed = headline->fontMetrics().boundingRect(headline->rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                                                                   headline->text());
+        QVERIFY(headline->rect().contains(needed));
+        QVERIFY(response.rect().contains(headline->geometry()));
+    }
+
+    void helpAndAboutOpenFromTheMenuWords()
+    {
+        QStringList opened;
+        MenuWindows::instance().help = [&](ProgramState& state, Prompt&, QWidget*) {
+            opened << QStringLiteral("Hilfe %1 '%2'").arg(state.helpFileName, state.helpSearchWord);
+        };
+        MenuWindows::instance().about = [&](ProgramState&, Prompt&, QWidget*) { opened << QStringLiteral("©"); };
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        m_state.helpSearchWord = QStringLiteral("alt");
+        QTest::mouseClick(menu.menuWord(4), Qt::LeftButton);
+        QTest::mouseClick(menu.menuWord(5), Qt::LeftButton);
+        QTest::keyClick(&menu, Qt::Key_F1);
+        QCOMPARE(opened, (QStringList{"Hilfe VEKHELP.ASC ''", "©", "Hilfe VEKHELP.ASC ''"}));
+        QVERIFY(m_prompt.texts().isEmpty());
+        MenuWindows::instance() = MenuWindows{};
+    }
+
 private:
+    // The registered window may point into a finished test.
+    static void forgetQuestionWindow()
+    {
+        QuestionWindows::instance().add(1, [](ProgramState&, Prompt&, QWidget*) { return QuestionOutcome::Quit; });
+    }
+
     void writeLesson(int n, LessonMode mode, const QStringList& questions, const QString& description = {},
                      const QString& password = {})
     {

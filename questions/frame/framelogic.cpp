@@ -129,6 +129,11 @@ QString outsideProgramFailure(const QString& command)
         + QStringLiteral(" nicht starten und schalte den Aufruf für die übrigen Fragen ab.");
 }
 
+QString outsideProgramHover(const QString& command)
+{
+    return QStringLiteral("Startet Programm ") + command.toUpper() + QStringLiteral(" - F1 holt Hilfe zum Fragentyp.");
+}
+
 bool wordFilterRejects(const ProgramState& state, Prompt& prompt, const QString& text)
 {
     const WordFilter filter = readWordFilter(state.programFolder + QStringLiteral("\\") + kWordFilterFileName);

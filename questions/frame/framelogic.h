@@ -75,6 +75,8 @@ QString pointsAtOpening(double fullPoints);
 QString typeHelpTitle(const QString& questionPath);
 QString outsideProgramQuestion(const QString& description);
 QString outsideProgramFailure(const QString& command);
+// Hover text of the window background while an outside program is offered.
+QString outsideProgramHover(const QString& command);
 
 // The word filter of the answer boxes: when an entry of ZOTE.ASC in the
 // program folder is contained in the text (ignoring case), the pupil is told

@@ -101,6 +101,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_number->setObjectName(QStringLiteral("lblNr"));
     placeRect(m_number, layout.number);
     m_number->setText(QStringLiteral("Nr. 01"));
+    m_number->installEventFilter(this);
 
     m_points = new SSPanel(this);
     m_points->setObjectName(QStringLiteral("lblPunkte"));
@@ -166,6 +167,8 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     if (m_defer)
         watchHover(m_defer, frame::hover::defer);
 
+    installEventFilter(this); // background clicks, seen before any subclass handler
+
     m_timer1.setInterval(400);
     m_timer2.setInterval(400);
     connect(&m_timer1, &QTimer::timeout, this, &QuestionWindow::blinkOff);
@@ -191,6 +194,10 @@ bool QuestionWindow::load()
 {
     if (runOpening())
         return true;
+    // A quit confirmed in a window shown while opening (preface, extra
+    // picture) ends the program; it is no damaged file.
+    if (m_state.endRequested)
+        return false;
     m_prompt.message(questiontext::damagedFile(questionPath()));
     if (testMode())
         m_prompt.message(questiontext::testModeWarning());
@@ -354,22 +361,30 @@ void QuestionWindow::hideHover()
 
 void QuestionWindow::showTypeHelp()
 {
-    if (m_outsideMark) {
-        const QString description = m_state.lesson.outsideDescription;
-        if (!m_prompt.askYesNo(frame::outsideProgramQuestion(description), PromptIcon::None,
-                               QStringLiteral("Kleine Hilfe")))
-            return;
-        // Started without a shell, so the command line cannot run more than
-        // the one program it names.
-        QStringList parts = QProcess::splitCommand(m_state.lesson.outsideCommand);
-        const QString program = parts.isEmpty() ? QString() : parts.takeFirst();
-        if (program.isEmpty() || !QProcess::startDetached(nativePath(program), parts)) {
-            m_prompt.message(frame::outsideProgramFailure(m_state.lesson.outsideCommand), PromptIcon::Critical);
-            m_state.lesson.outsideCommand.clear();
-        }
-        return;
-    }
     m_prompt.message(typeHelpText(), PromptIcon::Information, frame::typeHelpTitle(questionPath()));
+}
+
+void QuestionWindow::offerOutsideProgram()
+{
+    const QString description = m_state.lesson.outsideDescription;
+    if (!m_prompt.askYesNo(frame::outsideProgramQuestion(description), PromptIcon::None,
+                           QStringLiteral("Kleine Hilfe")))
+        return;
+    // Started without a shell, so the command line cannot run more than
+    // the one program it names.
+    QStringList parts = QProcess::splitCommand(m_state.lesson.outsideCommand);
+    const QString program = parts.isEmpty() ? QString() : parts.takeFirst();
+    if (program.isEmpty() || !QProcess::startDetached(nativePath(program), parts)) {
+        m_prompt.message(frame::outsideProgramFailure(m_state.lesson.outsideCommand), PromptIcon::Critical);
+        m_state.lesson.outsideCommand.clear();
+        m_outsideMark = false;
+    }
+}
+
+bool QuestionWindow::onBackground(const QPoint& pos) const
+{
+    QWidget* child = childAt(pos);
+    return !child || child == m_texture;
 }
 
 void QuestionWindow::takeTip(int which)
@@ -516,7 +531,7 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
                                   m_credit->heightForWidth(m_picture->width()));
             m_credit->show();
         }
-        if (watched == m_heading || watched == m_texture)
+        if (watched == m_heading || watched == m_texture || watched == m_number)
             hideHover();
         if (watched == m_questionText || watched == m_texture)
             m_credit->hide();
@@ -528,7 +543,7 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
             m_points->setText(frame::pointsPressed(questionPoints()));
         } else if (watched == m_heading && mouse->button() == Qt::RightButton) {
             m_heading->setText(m_state.lesson.questions.value(m_state.currentQuestion).toUpper());
-        } else if (watched == m_preview) {
+        } else if (watched == m_preview && mouse->button() == Qt::LeftButton) {
             takePictureViewer();
         } else if (watched == m_picture && !m_credit->text().isEmpty()) {
             m_credit->show();
@@ -546,6 +561,15 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
+    // A press on the window background offers the outside program.
+    if (watched == this && event->type() == QEvent::MouseButtonPress && m_outsideMark
+        && !m_state.lesson.outsideCommand.isEmpty()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && onBackground(mouse->position().toPoint())) {
+            offerOutsideProgram();
+            return true;
+        }
+    }
     return WinkoraDialog::eventFilter(watched, event);
 }
 
@@ -560,8 +584,15 @@ void QuestionWindow::keyPressEvent(QKeyEvent* event)
 
 void QuestionWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    hideHover();
-    m_credit->hide();
+    // Moves over a control that does not take them arrive here too; only
+    // the background itself hides the hover line.
+    if (onBackground(event->position().toPoint())) {
+        if (m_outsideMark && !m_state.lesson.outsideCommand.isEmpty())
+            showHover(frame::outsideProgramHover(m_state.lesson.outsideCommand));
+        else
+            hideHover();
+        m_credit->hide();
+    }
     WinkoraDialog::mouseMoveEvent(event);
 }
 

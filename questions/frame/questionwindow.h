@@ -111,6 +111,8 @@ private:
     bool runOpening();
     void layoutPicture();
     void showTypeHelp();
+    void offerOutsideProgram();
+    bool onBackground(const QPoint& pos) const;
     void takeTip(int which);
     void takePictureViewer();
     void blinkOff();

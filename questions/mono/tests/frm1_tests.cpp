@@ -183,8 +183,81 @@ private slots:
         QCOMPARE(window.questionText()->width(), Twips::px(9600 - 1600 - 800));
     }
 
+    void optionHoverStaysWhileThePointerIsOnTheOption()
+    {
+        writeQuestion({}, 1);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QRadioButton* option = window.option(1);
+        const QPoint centre = option->rect().center();
+        QTest::mouseMove(option, centre);
+        QTest::mouseMove(option, centre + QPoint(1, 1)); // moving on over the option
+        QTRY_VERIFY(window.hoverLabel()->isVisible());
+        QCOMPARE(window.hoverLabel()->text(), QStringLiteral(" Klicke einen von uns als Antwort an. "));
+
+        QTest::mouseMove(window.answerLabel(1), QPoint(5, 5)); // an answer text hides it
+        QTRY_VERIFY(!window.hoverLabel()->isVisible());
+        QTest::mouseMove(window.submitButton(), window.submitButton()->rect().center());
+        QTest::mouseMove(window.submitButton(), window.submitButton()->rect().center() + QPoint(1, 0));
+        QTRY_VERIFY(window.hoverLabel()->isVisible());
+        QCOMPARE(window.hoverLabel()->text(), QStringLiteral(" Hiermit schickst du die Antwort endgültig ab. "));
+        QTest::mouseMove(&window, QPoint(4, 4)); // the background hides it
+        QTRY_VERIFY(!window.hoverLabel()->isVisible());
+        QTest::mouseMove(window.pointsPanel(), QPoint(5, 5));
+        QTest::mouseMove(window.pointsPanel(), QPoint(6, 5));
+        QTRY_VERIFY(window.hoverLabel()->isVisible());
+        QTest::mouseMove(window.number(), QPoint(5, 5)); // so does the number panel
+        QTRY_VERIFY(!window.hoverLabel()->isVisible());
+    }
+
+    void completionStepsInTheirOrder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("choice"); // -1: nothing chosen, the pupil gives up
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("Übung, right") << 1 << 1 << QStringList{"extra", "frmresponse", "menu"} << "Einwandfrei!";
+        QTest::newRow("Übung, wrong") << 1 << 0 << QStringList{"extra", "frmresponse", "menu"} << "Leider daneben!";
+        QTest::newRow("Test: no picture, no feedback") << 0 << 1 << QStringList{"menu"} << QString();
+        QTest::newRow("giving up: no picture, no feedback") << 1 << -1 << QStringList{"menu"} << QString();
+    }
+    void completionStepsInTheirOrder()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, choice);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, headline);
+        m_state.lesson.head.mode = Value::number(mode);
+        m_state.lesson.answerOrderSwitch = Value::number(1); // keep the order in Test mode
+        writeQuestion({}, 1, QStringLiteral("extra.bmp"));
+        QStringList seen;
+        AidWindows::instance().extraPicture = [&](ProgramState&, Prompt&, QWidget*) { seen << "extra"; };
+        m_state.pointsChanged = [&] { seen << "menu"; };
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        ModalCloser closer;
+        bool headlineShown = false;
+        closer.inspect = [&](QWidget* modal) {
+            seen << modal->objectName();
+            auto* response = qobject_cast<frmresponse*>(modal);
+            headlineShown = response && response->headline()->isVisible() && response->headline()->text() == headline;
+        };
+        if (choice >= 0)
+            window.option(choice)->setChecked(true);
+        else
+            m_prompt.scriptYesNo(true);
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(seen, steps);
+        QCOMPARE(headlineShown, !headline.isEmpty());
+        QVERIFY(!window.pointsPanel()->isEnabled());
+        m_state.pointsChanged = nullptr;
+    }
+
 private:
-    void writeQuestion(const QString& picture, double attempts)
+    void writeQuestion(const QString& picture, double attempts, const QString& extra = {})
     {
         MonoQuestion q;
         q.titleLine = QStringLiteral("Winkelarten");
@@ -198,6 +271,7 @@ private:
         q.attemptsAllowed = attempts;
         q.tip1Deduction = 1;
         q.questionPicture = picture;
+        q.extraPicture = extra;
         QString error;
         QVERIFY(replaceFile(m_dir->filePath("F2.001"), writeMonoQuestion(q, &error)));
         QVERIFY2(error.isEmpty(), qPrintable(error));
