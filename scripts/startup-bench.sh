@@ -14,11 +14,14 @@ for tool in Xvfb xev xdotool; do
     command -v "$tool" >/dev/null || apt-get install -y -qq xvfb x11-utils xdotool >/dev/null
 done
 
-export DISPLAY=:97
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
 work=$(mktemp -d)
+# Xvfb picks a free display itself, so parallel runs never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 sleep 1
 export WINKORA_DRIVES=$work/drives
 
