@@ -184,11 +184,10 @@ void FileDialog()
     CHECK(GetDlgItem(dialog, 1148) != nullptr || GetDlgItem(dialog, 1152) != nullptr); // a real file dialog
     CHECK(PropertyOf(dialog) == number);
     CHECK(EntriesMatchTheirWindows(*s.record));
-    CHECK(e.augmented == 0);
+    CHECK(WaitFor([&] { return e.augmented == 1; }, kTimeoutMs));
 
-    // Once augmented (as the caption buttons mark it), closing the dialog
-    // puts the client's current folder first in the recent list.
-    s.view->entries[number - 1].augmented = 1;
+    // Closing an augmented dialog puts the client's current folder first in
+    // the recent list.
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     CHECK(WaitFor([&] { return s.record->entries[number - 1].window == 0; }, kTimeoutMs));
     CHECK(s.record->recentCount == 1);
