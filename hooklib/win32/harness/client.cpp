@@ -2,6 +2,7 @@
 //   file-dialog   opens a real GetOpenFileName dialog
 //   message-box   shows a message box
 //   window-kinds  creates windows of every recognised kind and a plain one
+//   layout NAME.. opens the dialogs of harness/layouts.h with those names
 // It ends when the host closes what it opened.
 #include <windows.h>
 #include <commdlg.h>
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "layouts.h"
+
 namespace {
 
-int FileDialog()
+int FileDialog(const char* title)
 {
     char folder[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, folder);
@@ -22,7 +25,7 @@ int FileDialog()
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrInitialDir = folder;
-    ofn.lpstrTitle = "Dravik test dialog";
+    ofn.lpstrTitle = title;
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
     GetOpenFileNameA(&ofn); // the host cancels it
     return 0;
@@ -80,13 +83,98 @@ int WindowKinds()
     return 0;
 }
 
+// ---- dialogs from the layout tables -------------------------------------------------
+
+int g_openDialogs = 0;
+
+struct DialogTemplate {
+    DLGTEMPLATE t;
+    WORD menu, windowClass, title;
+};
+
+INT_PTR CALLBACK InnerProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+INT_PTR CALLBACK LayoutProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    switch (message) {
+    case WM_INITDIALOG: {
+        const auto& spec = *reinterpret_cast<const harness::LayoutSpec*>(lParam);
+        SetWindowTextA(dialog, spec.name);
+        SetWindowPos(dialog, nullptr, 50, 50, spec.width, spec.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int i = 0; i < spec.count; ++i) {
+            const harness::ControlSpec& c = spec.controls[i];
+            CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left,
+                            c.bottom - c.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
+                            nullptr);
+        }
+        if (spec.innerDialog) {
+            DialogTemplate t{};
+            t.t.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+            HWND inner = CreateDialogIndirectParamA(instance, &t.t, dialog, InnerProc, 0);
+            SetWindowPos(inner, nullptr, 0, harness::kInnerTop, 426, 34, SWP_NOZORDER | SWP_NOACTIVATE);
+            CreateWindowExA(0, "Button", "Extra", WS_CHILD | WS_VISIBLE, 6, 4, 94, 20, inner,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(harness::kInnerButtonId)), instance,
+                            nullptr);
+        }
+        return TRUE;
+    }
+    case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        if (--g_openDialogs == 0)
+            PostQuitMessage(0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int Layouts(int count, char** names)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    // Stand-ins for the common controls whose class names the rules look for.
+    for (const char* name : {"ToolbarWindow32", "USERITEM", "SysTabControl32"}) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = instance;
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
+    }
+    for (int i = 0; i < count; ++i) {
+        const harness::LayoutSpec* spec = harness::FindLayout(names[i]);
+        if (!spec)
+            return 2;
+        DialogTemplate t{};
+        t.t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME |
+                    (spec->resizable ? WS_THICKFRAME : 0);
+        t.t.cx = 100;
+        t.t.cy = 60;
+        if (CreateDialogIndirectParamA(instance, &t.t, nullptr, LayoutProc, reinterpret_cast<LPARAM>(spec)))
+            ++g_openDialogs;
+    }
+    if (g_openDialogs == 0)
+        return 3;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
-        return FileDialog();
+        return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+    if (mode == "layout")
+        return Layouts(argc - 2, argv + 2);
     if (mode == "message-box")
         return MessageBoxMode();
     if (mode == "window-kinds")

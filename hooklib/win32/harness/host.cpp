@@ -5,12 +5,15 @@
 // Prints "N passed, N failed" and exits non-zero on any failure.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common.h"
 #include "handles.h"
+#include "layouts.h"
 #include "record.h"
 
 using namespace harness;
@@ -41,7 +44,7 @@ std::string ClassOf(HWND window)
 
 class Client {
 public:
-    Client(const char* mode, const std::string& folder)
+    Client(const std::string& mode, const std::string& folder)
     {
         std::string command = "\"";
         command.append(ExeDir()).append("\\dravik_client.exe\" ").append(mode);
@@ -320,6 +323,190 @@ void FullTable()
         e.window = 0;
 }
 
+// ---- enlarging dialogs of both layouts ------------------------------------------------------
+
+constexpr std::uint32_t kEnlargedFlag = 2;
+
+HWND DialogOf(DWORD pid, const char* title)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", title); w; w = FindWindowExA(nullptr, w, "#32770", title)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return w;
+    }
+    return nullptr;
+}
+
+HWND FindDialog(DWORD pid, const char* title)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = DialogOf(pid, title)) != nullptr; }, kTimeoutMs);
+    return found;
+}
+
+RECT WindowRectOf(HWND w)
+{
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+// A child of `parent` by id and class, with its rectangle in `dialog`'s
+// client coordinates.
+std::optional<RECT> ChildRect(HWND parent, HWND dialog, int id, const char* className)
+{
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(c) == id && ClassOf(c) == className) {
+            RECT r = WindowRectOf(c);
+            MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    const bool same = EqualRect(&a, &b) != 0;
+    if (!same)
+        std::printf("  rect %ld,%ld,%ld,%ld expected %ld,%ld,%ld,%ld\n", a.left, a.top, a.right, a.bottom, b.left,
+                    b.top, b.right, b.bottom);
+    return same;
+}
+
+// Expects control (id, class) of the layout at its table place moved by
+// (mx, my) with its right and bottom edges moved further by (wx, wy).
+void ExpectControl(HWND dialog, const harness::LayoutSpec& spec, int id, const char* className, int mx, int my,
+                   int wx, int wy)
+{
+    const harness::ControlSpec* c = harness::FindControl(spec, id, className);
+    const std::optional<RECT> r = ChildRect(dialog, dialog, id, className);
+    if (!CHECK(c != nullptr) || !CHECK(r.has_value())) {
+        std::printf("  control %d %s\n", id, className);
+        return;
+    }
+    const RECT expected{c->left + mx, c->top + my, c->right + mx + wx, c->bottom + my + wy};
+    if (!CHECK(SameRect(*r, expected)))
+        std::printf("  control %d %s of %s\n", id, className, spec.name);
+}
+
+struct EnlargeCase {
+    const char* layouts;   // client arguments
+    const char* dialog;    // title of the dialog checked
+    std::int16_t widthPercent, heightPercent;
+    std::int32_t bottomLimit;
+    RECT window;           // expected window rectangle
+    bool enlargedFlag;
+};
+
+// Waits until the dialog's entry is augmented and returns it.
+WindowEntry* AugmentedEntry(SharedRecord& rec, HWND dialog)
+{
+    WindowEntry* entry = nullptr;
+    WaitFor(
+        [&] {
+            const std::intptr_t mark = PropertyOf(dialog);
+            if (mark < 1 || mark > 128)
+                return false;
+            entry = &rec.entries[mark - 1];
+            return entry->augmented == 1;
+        },
+        kTimeoutMs);
+    return entry;
+}
+
+void EnlargeDialogs()
+{
+    Session s;
+    if (!s.Start(0))
+        return;
+    s.record->enlargeFlags = 1;
+    s.record->rightLimit = 100000;
+
+    const EnlargeCase cases[] = {
+        // 500 x 360 at 50,50 grows to 750 x 432 and is moved up 30 pixels to the bottom limit.
+        {"newer", "newer", 150, 120, 452, {50, 20, 800, 452}, true},
+        // 505 wide at 120 %: dx = 101.
+        {"older", "older", 120, 110, 100000, {50, 50, 656, 446}, true},
+        {"older-no-field", "older-no-field", 150, 120, 100000, {50, 50, 555, 410}, true},
+        {"useritem", "useritem", 150, 120, 100000, {50, 50, 800, 410}, true},
+        {"tabs", "tabs", 150, 120, 100000, {50, 50, 550, 410}, false},
+        {"resizable-1 resizable-2", "resizable-1", 150, 120, 100000, {50, 50, 800, 482}, true},
+        {"resizable-1 resizable-2", "resizable-2", 150, 120, 100000, {50, 50, 550, 410}, false},
+    };
+    for (const EnlargeCase& c : cases) {
+        std::printf("%s / %s\n", c.layouts, c.dialog);
+        s.record->widthPercent = c.widthPercent;
+        s.record->heightPercent = c.heightPercent;
+        s.record->bottomLimit = c.bottomLimit;
+        Client client(std::string("layout ") + c.layouts, ExeDir());
+        if (!CHECK(client.started()))
+            continue;
+        const HWND dialog = FindDialog(client.pid(), c.dialog);
+        if (!CHECK(dialog != nullptr))
+            continue;
+        WindowEntry* entry = AugmentedEntry(*s.record, dialog);
+        if (!CHECK(entry != nullptr && entry->augmented == 1))
+            continue;
+        // The enlargement runs with the dialog's initialisation; once the
+        // dialog shows, it is done.
+        CHECK(WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, kTimeoutMs));
+        CHECK(((entry->flags & kEnlargedFlag) != 0) == c.enlargedFlag);
+        CHECK(SameRect(WindowRectOf(dialog), c.window));
+
+        const harness::LayoutSpec& spec = *harness::FindLayout(c.dialog);
+        RECT area{};
+        GetClientRect(dialog, &area);
+        const int dx = (c.window.right - c.window.left) - spec.width;
+        const int dy = (c.window.bottom - c.window.top) - spec.height;
+        if (std::string(c.dialog) == "newer") {
+            ExpectControl(dialog, spec, 1, "ToolbarWindow32", dx, 0, 0, 0);
+            ExpectControl(dialog, spec, 1137, "Static", 0, 0, dx, 0);
+            ExpectControl(dialog, spec, 1152, "Edit", 0, dy, dx, 0);
+            ExpectControl(dialog, spec, 1136, "Static", 0, dy, dx, 0);
+            ExpectControl(dialog, spec, 1120, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, spec, 1121, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, spec, 1, "Button", dx, dy, 0, 0); // right of the name field, below the lists
+            ExpectControl(dialog, spec, 2, "Button", dx, dy, 0, 0);
+            ExpectControl(dialog, spec, 1090, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, spec, 1091, "Static", 0, 0, 0, 0);
+            // The inner dialog reaches the new client edges; its button, left
+            // of the folder view's right edge, moves down.
+            const std::optional<RECT> inner = ChildRect(dialog, dialog, 0, "#32770");
+            if (CHECK(inner.has_value()))
+                CHECK(SameRect(*inner, RECT{0, harness::kInnerTop, area.right, area.bottom}));
+            const HWND innerWindow = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+            const std::optional<RECT> extra = ChildRect(innerWindow, dialog, harness::kInnerButtonId, "Button");
+            if (CHECK(extra.has_value()))
+                CHECK(SameRect(*extra, RECT{6, harness::kInnerTop + 4 + dy, 100, harness::kInnerTop + 24 + dy}));
+        } else if (std::string(c.dialog) == "older") {
+            CHECK(dx == 101);
+            // The left column grows by 50, the right column moves by 50 and
+            // its right edge by 101; the lower row moves down.
+            ExpectControl(dialog, spec, 1152, "Edit", 0, 0, 50, 0);
+            ExpectControl(dialog, spec, 1120, "Static", 0, 0, 50, dy);
+            ExpectControl(dialog, spec, 1121, "Static", 50, 0, 51, dy);
+            ExpectControl(dialog, spec, 65535, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, spec, 1088, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, spec, 1089, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, spec, 1136, "Static", 0, dy, 50, 0);
+            ExpectControl(dialog, spec, 1091, "Static", 50, dy, 0, 0);
+            ExpectControl(dialog, spec, 1137, "Static", 50, dy, 51, 0);
+            ExpectControl(dialog, spec, 1, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, spec, 2, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, spec, 1090, "Static", 0, 0, 0, 0);
+        } else if (std::string(c.dialog) == "older-no-field" || std::string(c.dialog) == "tabs") {
+            ExpectControl(dialog, spec, 1121, "Static", 0, 0, 0, 0);
+        }
+        for (HWND w = DialogOf(client.pid(), nullptr); w; w = DialogOf(client.pid(), nullptr)) {
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            WaitFor([&] { return !IsWindow(w); }, kTimeoutMs);
+        }
+        CHECK(client.Ended(kTimeoutMs));
+    }
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -506,6 +693,7 @@ int main(int argc, char** argv)
         {"inert", InertWithoutMapping},
         {"short-mapping", ShortMapping},
         {"debug-proc", DebugProcFilters},
+        {"enlarge", EnlargeDialogs},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
