@@ -507,6 +507,212 @@ void EnlargeDialogs()
     }
 }
 
+// ---- caption buttons and menus on a real file dialog ---------------------------------------
+
+std::vector<std::pair<WPARAM, LPARAM>> g_hostCommands;
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        g_hostCommands.emplace_back(wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeHostWindow()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HostWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DravikTestHost";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
+// Writes a folder menu into the menu area: the items, then each folder
+// item's path at strings offset + id.
+void WriteFolderMenu(SharedRecord& rec, Dravik& dll, const std::vector<std::pair<std::string, UINT>>& items,
+                     const std::vector<std::pair<UINT, std::string>>& paths)
+{
+    std::uint8_t* area = rec.menuArea;
+    const std::uint8_t header[8] = {1, 0, 4, 0, 0, 0, 0, 0};
+    std::memcpy(area, header, sizeof header);
+    std::uint8_t* p = area + sizeof header;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        p += dll.addMenuItem(p, items[i].first.c_str(), items[i].second, FALSE, i + 1 == items.size());
+    rec.stringsOffset = static_cast<std::uint32_t>(p - area);
+    for (const auto& [id, path] : paths)
+        std::memcpy(area + rec.stringsOffset + id, path.c_str(), path.size() + 1);
+}
+
+HWND OpenMenuOf(DWORD pid)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w))
+            return w;
+    }
+    return nullptr;
+}
+
+POINT ButtonCentre(const WindowEntry& e, int button)
+{
+    const dravik::Rect32& b = e.buttons[button - 1];
+    return {e.windowRect.left + (b.left + b.right) / 2, e.windowRect.top + (b.top + b.bottom) / 2};
+}
+
+// Optional pauses for screenshots: with DRAVIK_SHOTS=DIR set, the host
+// writes DIR\NAME.ready and waits until DIR\NAME.done exists.
+void Pause(const char* name)
+{
+    char dir[MAX_PATH];
+    if (!GetEnvironmentVariableA("DRAVIK_SHOTS", dir, MAX_PATH))
+        return;
+    const std::string base = std::string(dir) + "\\" + name;
+    HANDLE f = CreateFileA((base + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE)
+        CloseHandle(f);
+    WaitFor([&] { return GetFileAttributesA((base + ".done").c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000);
+}
+
+// Clicks caption button `button`, waits for its menu, presses `keys` in it
+// and waits until it has closed. Returns false when no menu appeared.
+bool ChooseFromMenu(SharedRecord& rec, HWND dialog, const WindowEntry& e, DWORD pid, int button,
+                    std::initializer_list<WPARAM> keys, const char* pause = nullptr)
+{
+    const POINT at = ButtonCentre(e, button);
+    PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!CHECK(WaitFor([&] { return (menu = OpenMenuOf(pid)) != nullptr; }, kTimeoutMs)))
+        return false;
+    CHECK(rec.busyCount == 1);
+    CHECK(e.pressedButton == button);
+    if (pause)
+        Pause(pause);
+    for (WPARAM key : keys)
+        PostMessageA(menu, WM_KEYDOWN, key, 0);
+    CHECK(WaitFor([&] { return OpenMenuOf(pid) == nullptr && rec.busyCount == 0; }, kTimeoutMs));
+    // A click within 100 ms of the menu is ignored; the next one must not be.
+    Sleep(150);
+    return true;
+}
+
+std::string TextOf(HWND w)
+{
+    char text[520] = "";
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void FileDialogMenus()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const HWND host = MakeHostWindow();
+    if (!CHECK(host != nullptr))
+        return;
+    rec.hostWindow = dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(host));
+    std::strcpy(rec.newFolderLabel, "Neu");
+    std::strcpy(rec.knownFolderLabel, "Bekannt");
+    if (GetEnvironmentVariableA("DRAVIK_SHOTS", nullptr, 0)) {
+        rec.enlargeFlags = 1;
+        rec.widthPercent = 130;
+        rec.heightPercent = 125;
+        rec.rightLimit = 1024;
+        rec.bottomLimit = 740;
+    }
+
+    const std::string base = ExeDir() + "\\dvk-menus";
+    const std::string alpha = base + "\\Alpha\\";
+    const std::string beta = base + "\\Beta\\";
+    for (const std::string& d : {base, alpha, beta})
+        CreateDirectoryA(d.c_str(), nullptr);
+    WriteFolderMenu(rec, s.dll, {{"Alpha", 10}, {"---", 0}, {"Befehl 1", 1}}, {{10, alpha}});
+    dravik::AddRecentFolder(rec, beta);
+
+    Client client("file-dialog \"Dravik menus\"", base);
+    if (!CHECK(client.started()))
+        return;
+    const HWND dialog = FindDialog(client.pid(), "Dravik menus");
+    if (!CHECK(dialog != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, dialog);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(WaitFor([&] { return IsWindowVisible(dialog) && e.windowRect.right > e.windowRect.left; }, kTimeoutMs));
+    CHECK(e.buttonCount == 2);
+    CHECK(e.target != 0);
+    const HWND nameControl = ToHwnd(e.target);
+
+    // Both buttons lie in the caption, button 1 right of button 2.
+    const RECT window = WindowRectOf(dialog);
+    CHECK(EqualRect(&window, reinterpret_cast<const RECT*>(&e.windowRect)));
+    CHECK(e.buttons[1].right == e.buttons[0].left);
+    for (int b = 1; b <= 2; ++b) {
+        const POINT c = ButtonCentre(e, b);
+        CHECK(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)) == HTCAPTION);
+    }
+    // The library draws after the caption is painted: the button's
+    // lower right corner has the frame's dark shadow, which the caption has not.
+    const POINT corner{window.left + e.buttons[0].right - 1, window.top + e.buttons[0].bottom - 1};
+    const POINT caption{window.left + e.buttons[1].left - 6, corner.y};
+    HDC screen = GetDC(nullptr);
+    CHECK(WaitFor([&] { return GetPixel(screen, corner.x, corner.y) == GetSysColor(COLOR_3DDKSHADOW); }, kTimeoutMs));
+    CHECK(GetPixel(screen, caption.x, caption.y) != GetSysColor(COLOR_3DDKSHADOW));
+    ReleaseDC(nullptr, screen);
+    Pause("buttons");
+
+    // The typed file name survives going to a folder.
+    SendMessageA(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("brief.txt"));
+
+    // Button 2: the recent list; its first item is Beta.
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN}))
+        return;
+    CHECK(TextOf(nameControl) == "brief.txt");
+    CHECK(e.pressedButton == 2); // released by the next click, 100 ms on
+
+    // Button 1 in Beta: Beta is not in the menu, so the extra item offers
+    // it as a new folder; the last item is command 1.
+    g_hostCommands.clear();
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_UP, VK_RETURN}, "folder-menu"))
+        return;
+    CHECK(dravik::FieldText(rec.extraItem, 2048) == "Neu: \"Beta  (Z:)\"");
+    CHECK(WaitFor([&] { return !g_hostCommands.empty(); }, kTimeoutMs));
+    CHECK(g_hostCommands.size() == 1 && g_hostCommands[0] == std::make_pair(WPARAM{1014}, LPARAM{1}));
+
+    // Button 1, first item: Alpha, from the menu area.
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_RETURN}))
+        return;
+    CHECK(TextOf(nameControl) == "brief.txt");
+
+    // In Alpha the extra item names the menu's own item; choosing it (the
+    // second item) sends command 9 with the folder behind the text.
+    g_hostCommands.clear();
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_DOWN, VK_RETURN}))
+        return;
+    const std::string extra = dravik::FieldText(rec.extraItem, 2048);
+    CHECK(extra == "Bekannt: \"Alpha\"");
+    CHECK(dravik::FieldText(rec.extraItem + extra.size() + 1, 2048 - extra.size() - 1) == alpha);
+    CHECK(WaitFor([&] { return !g_hostCommands.empty(); }, kTimeoutMs));
+    CHECK(g_hostCommands.size() == 1 && g_hostCommands[0] == std::make_pair(WPARAM{1014}, LPARAM{9}));
+
+    // Closing puts the folder shown first in the recent list.
+    Pause("before-close");
+    const int number = PropertyOf(dialog);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    CHECK(WaitFor([&] { return rec.entries[number - 1].window == 0; }, kTimeoutMs));
+    CHECK(rec.recentCount == 2);
+    CHECK(dravik::FieldText(rec.recent[0], 260) == alpha);
+    CHECK(dravik::FieldText(rec.recent[1], 260) == beta);
+    CHECK(rec.busyCount == 0);
+    CHECK(client.Ended(kTimeoutMs));
+    DestroyWindow(host);
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -694,6 +900,7 @@ int main(int argc, char** argv)
         {"short-mapping", ShortMapping},
         {"debug-proc", DebugProcFilters},
         {"enlarge", EnlargeDialogs},
+        {"file-dialog-menus", FileDialogMenus},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
