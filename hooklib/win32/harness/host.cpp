@@ -689,6 +689,21 @@ void FileDialogMenus()
         return;
     CHECK(TextOf(nameControl) == "brief.txt");
 
+    // While another process holds the menu mutex a click shows no menu; the
+    // button is released again so that the next click works.
+    HANDLE menuMutex = CreateMutexA(nullptr, FALSE, "RDvkHookProp-417265qwxmzbhr802tyo");
+    if (CHECK(menuMutex != nullptr) && CHECK(WaitForSingleObject(menuMutex, 0) == WAIT_OBJECT_0)) {
+        const POINT at = ButtonCentre(e, 2);
+        PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        CHECK(WaitFor([&] { return e.pressedButton == 2; }, kTimeoutMs));
+        CHECK(WaitFor([&] { return e.pressedButton == 0; }, kTimeoutMs));
+        CHECK(OpenMenuOf(client.pid()) == nullptr);
+        CHECK(rec.busyCount == 0);
+        ReleaseMutex(menuMutex);
+    }
+    if (menuMutex)
+        CloseHandle(menuMutex);
+
     // In Alpha the extra item names the menu's own item; choosing it (the
     // second item) sends command 9 with the folder behind the text.
     g_hostCommands.clear();
