@@ -2,6 +2,7 @@
 //   file-dialog   opens a real GetOpenFileName dialog
 //   message-box   shows a message box
 //   window-kinds  creates windows of every recognised kind and a plain one
+//   explorer      an Explorer-like folder window (with its view child)
 //   layout NAME.. opens the dialogs of harness/layouts.h with those names
 // It ends when the host closes what it opened.
 #include <windows.h>
@@ -80,6 +81,27 @@ int WindowKinds()
     // Two windows are destroyed here; the rest are left to the process exit.
     DestroyWindow(others[0]);
     DestroyWindow(others[2]);
+    return 0;
+}
+
+int ExplorerWindow()
+{
+    WNDCLASSA view{};
+    view.lpfnWndProc = DefWindowProcA;
+    view.hInstance = GetModuleHandleA(nullptr);
+    view.lpszClassName = "SHELLDLL_DefView";
+    RegisterClassA(&view);
+    // The view comes after the window is shown, as in Explorer; the title
+    // set then lets the library try again.
+    HWND folder = MakeWindow("CabinetWClass", "Explorer", PlainProc, {});
+    CreateWindowExA(0, "SHELLDLL_DefView", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, folder, nullptr,
+                    view.hInstance, nullptr);
+    SetWindowTextA(folder, "Briefe - c:\\Daten\\Briefe");
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
     return 0;
 }
 
@@ -173,6 +195,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
         return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+    if (mode == "explorer")
+        return ExplorerWindow();
     if (mode == "layout")
         return Layouts(argc - 2, argv + 2);
     if (mode == "message-box")

@@ -728,6 +728,51 @@ void FileDialogMenus()
     DestroyWindow(host);
 }
 
+// ---- Explorer folder windows -------------------------------------------------------------------
+
+void ExplorerSwitch()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    rec.explorerSwitch = 1;
+    std::strcpy(rec.newFolderLabel, "Neu");
+    WriteFolderMenu(rec, s.dll, {{"Befehl 1", 1}}, {});
+    Client client("explorer", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND folder = FindClientWindow(client.pid(), "CabinetWClass", nullptr);
+    if (!CHECK(folder != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, folder);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(e.kind == 5);
+    CHECK(e.target == 0);
+    CHECK(e.buttonCount == 2);
+
+    // The folder shown is read from the title; Escape closes the menu
+    // without a choice.
+    SendMessageA(folder, WM_NCACTIVATE, TRUE, 0);
+    if (ChooseFromMenu(rec, folder, e, client.pid(), 1, {VK_ESCAPE}))
+        CHECK(dravik::FieldText(rec.extraItem, 2048) == "Neu: \"Briefe  (C:)\"");
+
+    // With the switch off the window loses its buttons at its next caption
+    // repaint and is not augmented again.
+    rec.explorerSwitch = 0;
+    SendMessageA(folder, WM_NCPAINT, 1, 0);
+    SendMessageA(folder, WM_NCACTIVATE, TRUE, 0);
+    int augmented = 0;
+    for (const WindowEntry& x : rec.entries)
+        augmented += x.window == dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(folder)) && x.augmented;
+    CHECK(augmented == 0);
+
+    PostMessageA(folder, WM_CLOSE, 0, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -916,6 +961,7 @@ int main(int argc, char** argv)
         {"debug-proc", DebugProcFilters},
         {"enlarge", EnlargeDialogs},
         {"file-dialog-menus", FileDialogMenus},
+        {"explorer", ExplorerSwitch},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
