@@ -110,7 +110,7 @@ std::array<Rect, 2> ButtonRects(std::int32_t captionOffset, const CaptionMetrics
     std::array<Rect, 2> r;
     for (int i = 0; i < 2; ++i) {
         const std::int32_t left = Wrap(std::int64_t{captionOffset} - std::int64_t{i + 1} * w);
-        r[i] = {left, t, left + w, t + h};
+        r[i] = {left, t, Wrap(std::int64_t{left} + w), t + h};
     }
     return r;
 }

@@ -94,14 +94,21 @@ EnlargeMode ChooseEnlargeMode(const EnlargeState& s) noexcept
 Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent, bool keepHeight,
                         std::int32_t rightLimit, std::int32_t bottomLimit) noexcept
 {
+    // 32-bit sums as well: the limits are the host's values, and a sum that
+    // does not fit wraps instead of being undefined.
+    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
     Rect r = window;
-    r.right = r.left + Scaled(window.Width(), widthPercent);
+    r.right = wrap(std::int64_t{r.left} + Scaled(wrap(std::int64_t{window.right} - window.left), widthPercent));
     if (!keepHeight)
-        r.bottom = r.top + Scaled(window.Height(), heightPercent);
-    if (r.bottom > bottomLimit)
-        r = r.Moved(0, bottomLimit - r.bottom);
-    if (r.right > rightLimit)
-        r = r.Moved(rightLimit - r.right, 0);
+        r.bottom = wrap(std::int64_t{r.top} + Scaled(wrap(std::int64_t{window.bottom} - window.top), heightPercent));
+    if (r.bottom > bottomLimit) {
+        const std::int64_t up = std::int64_t{r.bottom} - bottomLimit;
+        r = {r.left, wrap(r.top - up), r.right, bottomLimit};
+    }
+    if (r.right > rightLimit) {
+        const std::int64_t left = std::int64_t{r.right} - rightLimit;
+        r = {wrap(r.left - left), r.top, rightLimit, r.bottom};
+    }
     return r;
 }
 
