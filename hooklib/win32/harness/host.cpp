@@ -563,7 +563,8 @@ POINT ButtonCentre(const WindowEntry& e, int button)
 }
 
 // Optional pauses for screenshots: with DRAVIK_SHOTS=DIR set, the host
-// writes DIR\NAME.ready and waits until DIR\NAME.done exists.
+// writes DIR\NAME.ready and waits until DIR\NAME.done exists (and with
+// DRAVIK_SHOTS_ENLARGE set the dialog is enlarged as well).
 void Pause(const char* name)
 {
     char dir[MAX_PATH];
@@ -617,7 +618,7 @@ void FileDialogMenus()
     rec.hostWindow = dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(host));
     std::strcpy(rec.newFolderLabel, "Neu");
     std::strcpy(rec.knownFolderLabel, "Bekannt");
-    if (GetEnvironmentVariableA("DRAVIK_SHOTS", nullptr, 0)) {
+    if (GetEnvironmentVariableA("DRAVIK_SHOTS_ENLARGE", nullptr, 0)) {
         rec.enlargeFlags = 1;
         rec.widthPercent = 130;
         rec.heightPercent = 125;
@@ -670,7 +671,7 @@ void FileDialogMenus()
     SendMessageA(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("brief.txt"));
 
     // Button 2: the recent list; its first item is Beta.
-    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN}))
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN}, "recent-menu"))
         return;
     CHECK(TextOf(nameControl) == "brief.txt");
     CHECK(e.pressedButton == 2); // released by the next click, 100 ms on
