@@ -618,6 +618,7 @@ void FileDialogMenus()
     rec.hostWindow = dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(host));
     std::strcpy(rec.newFolderLabel, "Neu");
     std::strcpy(rec.knownFolderLabel, "Bekannt");
+    rec.detailsSwitch = 1;
     if (GetEnvironmentVariableA("DRAVIK_SHOTS_ENLARGE", nullptr, 0)) {
         rec.enlargeFlags = 1;
         rec.widthPercent = 130;
@@ -647,6 +648,10 @@ void FileDialogMenus()
     CHECK(WaitFor([&] { return IsWindowVisible(dialog) && e.windowRect.right > e.windowRect.left; }, kTimeoutMs));
     CHECK(e.buttonCount == 2);
     CHECK(e.target != 0);
+    // The details switch put the file list into its report view.
+    const HWND list = FindWindowExA(GetDlgItem(dialog, 1121), nullptr, "SysListView32", nullptr);
+    constexpr LONG kViewMask = 0x3, kReportView = 0x1; // LVS_TYPEMASK, LVS_REPORT (the list view is LVS_LIST)
+    CHECK(list != nullptr && (GetWindowLongA(list, GWL_STYLE) & kViewMask) == kReportView);
     const HWND nameControl = ToHwnd(e.target);
 
     // Both buttons lie in the caption, button 1 right of button 2.
