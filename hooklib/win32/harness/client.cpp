@@ -2,11 +2,14 @@
 //   file-dialog   opens a real GetOpenFileName dialog
 //   message-box   shows a message box
 //   window-kinds  creates windows of every recognised kind and a plain one
+//   browse        a folder-browse dialog; its title shows "sel:" and the
+//                 folder selected
 //   explorer      an Explorer-like folder window (with its view child)
 //   layout NAME.. opens the dialogs of harness/layouts.h with those names
 // It ends when the host closes what it opened.
 #include <windows.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <string>
@@ -81,6 +84,29 @@ int WindowKinds()
     // Two windows are destroyed here; the rest are left to the process exit.
     DestroyWindow(others[0]);
     DestroyWindow(others[2]);
+    return 0;
+}
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM)
+{
+    if (message == BFFM_SELCHANGED) {
+        char path[MAX_PATH] = "";
+        SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);
+        SetWindowTextA(dialog, (std::string("sel:") + path).c_str());
+    }
+    return 0;
+}
+
+int BrowseForFolder()
+{
+    CoInitialize(nullptr);
+    BROWSEINFOA info{};
+    info.lpszTitle = "Dravik browse";
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.lpfn = BrowseCallback;
+    if (PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info))
+        CoTaskMemFree(chosen);
+    CoUninitialize();
     return 0;
 }
 
@@ -195,6 +221,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
         return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+    if (mode == "browse")
+        return BrowseForFolder();
     if (mode == "explorer")
         return ExplorerWindow();
     if (mode == "layout")

@@ -779,6 +779,48 @@ void ExplorerSwitch()
     CHECK(client.Ended(kTimeoutMs));
 }
 
+// ---- folder-browse dialogs -----------------------------------------------------------------------
+
+void FolderBrowse()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    rec.enlargeFlags = 1; // never for folder-browse dialogs
+    rec.widthPercent = 150;
+    rec.heightPercent = 150;
+    rec.rightLimit = rec.bottomLimit = 100000;
+    const std::string base = ExeDir() + "\\dvk-browse";
+    const std::string gamma = base + "\\Gamma\\";
+    for (const std::string& d : {base, gamma})
+        CreateDirectoryA(d.c_str(), nullptr);
+    dravik::AddRecentFolder(rec, gamma);
+
+    Client client("browse", base);
+    if (!CHECK(client.started()))
+        return;
+    const HWND dialog = FindDialog(client.pid(), nullptr);
+    if (!CHECK(dialog != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, dialog);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, kTimeoutMs));
+    CHECK(e.flags == 1); // folder-browse, not enlarged
+    CHECK(e.target == 1126);
+
+    // The recent folder goes to the dialog as a path without its backslash.
+    if (ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+        const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
+        CHECK(WaitFor([&] { return TextOf(dialog) == expected; }, kTimeoutMs));
+        CHECK(dravik::FieldText(rec.recent[0], 260) == gamma);
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -968,6 +1010,7 @@ int main(int argc, char** argv)
         {"enlarge", EnlargeDialogs},
         {"file-dialog-menus", FileDialogMenus},
         {"explorer", ExplorerSwitch},
+        {"folder-browse", FolderBrowse},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
