@@ -562,6 +562,37 @@ POINT ButtonCentre(const WindowEntry& e, int button)
     return {e.windowRect.left + (b.left + b.right) / 2, e.windowRect.top + (b.top + b.bottom) / 2};
 }
 
+// An icon block with one 16 x 16 icon of 32-bit pixels in a single colour,
+// as a host stores it (directory, then the image as in an icon file).
+void WriteSolidIconBlock(std::uint8_t* block, COLORREF colour)
+{
+    constexpr int kSide = 16;
+    constexpr std::uint32_t kImageBytes = 40 + kSide * kSide * 4 + kSide * 4;
+    std::memset(block, 0, dravik::layout::kIconBlockBytes);
+    const std::uint16_t header[3] = {0, 1, 1};
+    std::memcpy(block, header, sizeof header);
+    std::uint8_t* entry = block + 6;
+    entry[0] = kSide;
+    entry[1] = kSide;
+    const std::uint16_t planes = 1, bits = 32, id = 1;
+    std::memcpy(entry + 4, &planes, 2);
+    std::memcpy(entry + 6, &bits, 2);
+    std::memcpy(entry + 8, &kImageBytes, 4);
+    std::memcpy(entry + 12, &id, 2);
+    BITMAPINFOHEADER bmp{};
+    bmp.biSize = sizeof bmp;
+    bmp.biWidth = kSide;
+    bmp.biHeight = 2 * kSide; // colour and mask
+    bmp.biPlanes = 1;
+    bmp.biBitCount = 32;
+    std::uint8_t* image = block + 6 + 14;
+    std::memcpy(image, &bmp, sizeof bmp);
+    const std::uint8_t bgra[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0xFF};
+    for (int i = 0; i < kSide * kSide; ++i)
+        std::memcpy(image + sizeof bmp + 4 * i, bgra, 4);
+    // The mask that follows stays zero: every pixel opaque.
+}
+
 // Optional pauses for screenshots: with DRAVIK_SHOTS=DIR set, the host
 // writes DIR\NAME.ready and waits until DIR\NAME.done exists (and with
 // DRAVIK_SHOTS_ENLARGE set the dialog is enlarged as well).
@@ -634,6 +665,9 @@ void FileDialogMenus()
         CreateDirectoryA(d.c_str(), nullptr);
     WriteFolderMenu(rec, s.dll, {{"Alpha", 10}, {"---", 0}, {"Befehl 1", 1}}, {{10, alpha}});
     dravik::AddRecentFolder(rec, beta);
+    // Button 1 shows the host's icon, button 2 the built-in one.
+    constexpr COLORREF kIconColour = RGB(255, 0, 0);
+    WriteSolidIconBlock(rec.buttonIcons[0], kIconColour);
 
     Client client("file-dialog \"Dravik menus\"", base);
     if (!CHECK(client.started()))
@@ -669,6 +703,13 @@ void FileDialogMenus()
     HDC screen = GetDC(nullptr);
     CHECK(WaitFor([&] { return GetPixel(screen, corner.x, corner.y) == GetSysColor(COLOR_3DDKSHADOW); }, kTimeoutMs));
     CHECK(GetPixel(screen, caption.x, caption.y) != GetSysColor(COLOR_3DDKSHADOW));
+    // Inside button 1 the host's icon, scaled to the button; button 2 has
+    // the built-in icon, which has no such red.
+    const int iconSide = GetSystemMetrics(SM_CYSIZE) - 6;
+    const POINT icon1{window.left + e.buttons[0].left + 1 + iconSide / 2, window.top + e.buttons[0].top + 1 + iconSide / 2};
+    const POINT icon2{window.left + e.buttons[1].left + 1 + iconSide / 2, window.top + e.buttons[1].top + 1 + iconSide / 2};
+    CHECK(GetPixel(screen, icon1.x, icon1.y) == kIconColour);
+    CHECK(GetPixel(screen, icon2.x, icon2.y) != kIconColour);
     ReleaseDC(nullptr, screen);
     Pause("buttons");
 
