@@ -708,7 +708,7 @@ void FileDialogMenus()
     const int iconSide = GetSystemMetrics(SM_CYSIZE) - 6;
     const POINT icon1{window.left + e.buttons[0].left + 1 + iconSide / 2, window.top + e.buttons[0].top + 1 + iconSide / 2};
     const POINT icon2{window.left + e.buttons[1].left + 1 + iconSide / 2, window.top + e.buttons[1].top + 1 + iconSide / 2};
-    CHECK(GetPixel(screen, icon1.x, icon1.y) == kIconColour);
+    CHECK(WaitFor([&] { return GetPixel(screen, icon1.x, icon1.y) == kIconColour; }, kTimeoutMs));
     CHECK(GetPixel(screen, icon2.x, icon2.y) != kIconColour);
     ReleaseDC(nullptr, screen);
     Pause("buttons");
