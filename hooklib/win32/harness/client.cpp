@@ -4,6 +4,8 @@
 //   window-kinds  creates windows of every recognised kind and a plain one
 //   browse        a folder-browse dialog; its title shows "sel:" and the
 //                 folder selected
+//   tffiledlg     a TfFileDlg window with its saved-combo child; Enter in
+//                 the name field shows "enter:" and the field's text as title
 //   explorer      an Explorer-like folder window (with its view child)
 //   layout NAME.. opens the dialogs of harness/layouts.h with those names
 // It ends when the host closes what it opened.
@@ -107,6 +109,48 @@ int BrowseForFolder()
     if (PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info))
         CoTaskMemFree(chosen);
     CoUninitialize();
+    return 0;
+}
+
+WNDPROC g_editProc = nullptr;
+HWND g_tfWindow = nullptr;
+
+LRESULT CALLBACK NameFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CHAR && wParam == VK_RETURN) {
+        char text[300] = "";
+        GetWindowTextA(field, text, sizeof text);
+        SetWindowTextA(g_tfWindow, (std::string("enter:") + text).c_str());
+        return 0;
+    }
+    return CallWindowProcA(g_editProc, field, message, wParam, lParam);
+}
+
+int TfFileDialog()
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const char* name : {"TfFileDlgTest", "TdxSavedComboBox"}) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = std::string(name) == "TfFileDlgTest" ? PlainProc : DefWindowProcA;
+        wc.hInstance = instance;
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
+    }
+    g_tfWindow = CreateWindowExA(0, "TfFileDlgTest", "Dateiauswahl", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr,
+                                 nullptr, instance, nullptr);
+    HWND combo = CreateWindowExA(0, "TdxSavedComboBox", "", WS_CHILD | WS_VISIBLE, 10, 10, 300, 24, g_tfWindow,
+                                 nullptr, instance, nullptr);
+    HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 24, combo,
+                                 reinterpret_cast<HMENU>(1001), instance, nullptr);
+    g_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameFieldProc)));
+    ShowWindow(g_tfWindow, SW_SHOW);
+    UpdateWindow(g_tfWindow);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
     return 0;
 }
 
@@ -221,6 +265,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
         return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+    if (mode == "tffiledlg")
+        return TfFileDialog();
     if (mode == "browse")
         return BrowseForFolder();
     if (mode == "explorer")

@@ -862,6 +862,42 @@ void FolderBrowse()
     CHECK(client.Ended(kTimeoutMs));
 }
 
+// ---- TfFileDlg dialogs ---------------------------------------------------------------------------
+
+void TfFileDialogGoesToFolder()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const std::string folder = "C:\\windows\\";
+    dravik::AddRecentFolder(rec, folder);
+    Client client("tffiledlg", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND window = FindClientWindow(client.pid(), "TfFileDlgTest", "Dateiauswahl");
+    if (!CHECK(window != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, window);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(e.kind == 4);
+    const HWND combo = FindWindowExA(window, nullptr, "TdxSavedComboBox", nullptr);
+    const HWND field = GetDlgItem(combo, 1001);
+    CHECK(field != nullptr && ToHwnd(e.target) == field);
+
+    // The folder is put into the name field and confirmed with Enter; the
+    // typed name comes back.
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei.txt"));
+    if (ChooseFromMenu(rec, window, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+        CHECK(WaitFor([&] { return TextOf(window) == "enter:" + folder; }, kTimeoutMs));
+        CHECK(TextOf(field) == "datei.txt");
+    }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -1052,6 +1088,7 @@ int main(int argc, char** argv)
         {"file-dialog-menus", FileDialogMenus},
         {"explorer", ExplorerSwitch},
         {"folder-browse", FolderBrowse},
+        {"tffiledlg", TfFileDialogGoesToFolder},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
