@@ -6,6 +6,9 @@
 //                 folder selected
 //   tffiledlg     a TfFileDlg window with its saved-combo child; Enter in
 //                 the name field shows "enter:" and the field's text as title
+//   office97 [ok] an office 97 file dialog (controls 39, 36, 44; with "ok" a
+//                 button 1 as well); its title shows how the name was
+//                 confirmed ("ok:" or "enter:") and the text of field 39
 //   explorer      an Explorer-like folder window (with its view child)
 //   layout NAME.. opens the dialogs of harness/layouts.h with those names
 // It ends when the host closes what it opened.
@@ -154,6 +157,62 @@ int TfFileDialog()
     return 0;
 }
 
+HWND g_officeWindow = nullptr;
+WNDPROC g_officeFieldProc = nullptr;
+
+std::string FieldText39()
+{
+    char text[300] = "";
+    GetWindowTextA(GetDlgItem(g_officeWindow, 39), text, sizeof text);
+    return text;
+}
+
+LRESULT CALLBACK OfficeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && wParam == IDOK) {
+        SetWindowTextA(window, ("ok:" + FieldText39()).c_str());
+        return 0;
+    }
+    return PlainProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OfficeFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        SetWindowTextA(g_officeWindow, ("enter:" + FieldText39()).c_str());
+        return 0;
+    }
+    return CallWindowProcA(g_officeFieldProc, field, message, wParam, lParam);
+}
+
+int Office97Dialog(bool withOk)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OfficeProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "bosa_sdm_Mso96";
+    RegisterClassA(&wc);
+    g_officeWindow = CreateWindowExA(0, wc.lpszClassName, "Office", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr,
+                                     nullptr, instance, nullptr);
+    for (int id : {39, 36, 44})
+        CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10 + id, 300, 24, g_officeWindow,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (withOk)
+        CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 10, 200, 80, 24, g_officeWindow,
+                        reinterpret_cast<HMENU>(IDOK), instance, nullptr);
+    g_officeFieldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        GetDlgItem(g_officeWindow, 39), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OfficeFieldProc)));
+    ShowWindow(g_officeWindow, SW_SHOW);
+    UpdateWindow(g_officeWindow);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
 int ExplorerWindow()
 {
     WNDCLASSA view{};
@@ -265,6 +324,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
         return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+    if (mode == "office97")
+        return Office97Dialog(argc > 2 && std::string(argv[2]) == "ok");
     if (mode == "tffiledlg")
         return TfFileDialog();
     if (mode == "browse")

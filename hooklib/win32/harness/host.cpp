@@ -898,6 +898,45 @@ void TfFileDialogGoesToFolder()
     CHECK(client.Ended(kTimeoutMs));
 }
 
+// ---- office 97 dialogs ---------------------------------------------------------------------------
+
+// With a visible, enabled button 1 the dialog gets IDOK; without, the name
+// field gets the Enter key. Either way the typed name comes back.
+void Office97GoesToFolder()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const std::string folder = "C:\\windows\\";
+    for (const char* variant : {"ok", "enter"}) {
+        // First in the list again: closing the last window put its folder first.
+        dravik::AddRecentFolder(rec, folder);
+        Client client(std::string("office97 ") + variant, ExeDir());
+        if (!CHECK(client.started()))
+            continue;
+        const HWND window = FindClientWindow(client.pid(), "bosa_sdm_Mso96", "Office");
+        if (!CHECK(window != nullptr))
+            continue;
+        WindowEntry* entry = AugmentedEntry(rec, window);
+        if (!CHECK(entry != nullptr && entry->augmented == 1))
+            continue;
+        const WindowEntry& e = *entry;
+        CHECK(e.kind == 2);
+        const HWND field = GetDlgItem(window, 39);
+        CHECK(ToHwnd(e.target) == field);
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("bericht.doc"));
+        if (ChooseFromMenu(rec, window, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+            const std::string expected = std::string(variant) + ":" + folder;
+            if (!CHECK(WaitFor([&] { return TextOf(window) == expected; }, kTimeoutMs)))
+                std::printf("  title '%s'\n", TextOf(window).c_str());
+            CHECK(TextOf(field) == "bericht.doc");
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        CHECK(client.Ended(kTimeoutMs));
+    }
+}
+
 DWORD WINAPI ReleaseThread(LPVOID context)
 {
     static_cast<Dravik*>(context)->release();
@@ -1089,6 +1128,7 @@ int main(int argc, char** argv)
         {"explorer", ExplorerSwitch},
         {"folder-browse", FolderBrowse},
         {"tffiledlg", TfFileDialogGoesToFolder},
+        {"office97", Office97GoesToFolder},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
