@@ -253,16 +253,16 @@ INT_PTR CALLBACK LayoutProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     switch (message) {
     case WM_INITDIALOG: {
-        const auto& spec = *reinterpret_cast<const harness::LayoutSpec*>(lParam);
-        SetWindowTextA(dialog, spec.name);
-        SetWindowPos(dialog, nullptr, 50, 50, spec.width, spec.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        for (int i = 0; i < spec.count; ++i) {
-            const harness::ControlSpec& c = spec.controls[i];
+        const auto& shape = *reinterpret_cast<const harness::TestLayout*>(lParam);
+        SetWindowTextA(dialog, shape.name);
+        SetWindowPos(dialog, nullptr, 50, 50, shape.width, shape.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int i = 0; i < shape.count; ++i) {
+            const harness::TestControl& c = shape.controls[i];
             CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left,
                             c.bottom - c.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
                             nullptr);
         }
-        if (spec.innerDialog) {
+        if (shape.innerDialog) {
             DialogTemplate t{};
             t.t.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
             HWND inner = CreateDialogIndirectParamA(instance, &t.t, dialog, InnerProc, 0);
@@ -296,15 +296,15 @@ int Layouts(int count, char** names)
         RegisterClassA(&wc);
     }
     for (int i = 0; i < count; ++i) {
-        const harness::LayoutSpec* spec = harness::FindLayout(names[i]);
-        if (!spec)
+        const harness::TestLayout* shape = harness::FindLayout(names[i]);
+        if (!shape)
             return 2;
         DialogTemplate t{};
         t.t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME |
-                    (spec->resizable ? WS_THICKFRAME : 0);
+                    (shape->resizable ? WS_THICKFRAME : 0);
         t.t.cx = 100;
         t.t.cy = 60;
-        if (CreateDialogIndirectParamA(instance, &t.t, nullptr, LayoutProc, reinterpret_cast<LPARAM>(spec)))
+        if (CreateDialogIndirectParamA(instance, &t.t, nullptr, LayoutProc, reinterpret_cast<LPARAM>(shape)))
             ++g_openDialogs;
     }
     if (g_openDialogs == 0)

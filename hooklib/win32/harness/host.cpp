@@ -377,10 +377,10 @@ bool SameRect(const RECT& a, const RECT& b)
 
 // Expects control (id, class) of the layout at its table place moved by
 // (mx, my) with its right and bottom edges moved further by (wx, wy).
-void ExpectControl(HWND dialog, const harness::LayoutSpec& spec, int id, const char* className, int mx, int my,
+void ExpectControl(HWND dialog, const harness::TestLayout& shape, int id, const char* className, int mx, int my,
                    int wx, int wy)
 {
-    const harness::ControlSpec* c = harness::FindControl(spec, id, className);
+    const harness::TestControl* c = harness::FindControl(shape, id, className);
     const std::optional<RECT> r = ChildRect(dialog, dialog, id, className);
     if (!CHECK(c != nullptr) || !CHECK(r.has_value())) {
         std::printf("  control %d %s\n", id, className);
@@ -388,7 +388,7 @@ void ExpectControl(HWND dialog, const harness::LayoutSpec& spec, int id, const c
     }
     const RECT expected{c->left + mx, c->top + my, c->right + mx + wx, c->bottom + my + wy};
     if (!CHECK(SameRect(*r, expected)))
-        std::printf("  control %d %s of %s\n", id, className, spec.name);
+        std::printf("  control %d %s of %s\n", id, className, shape.name);
 }
 
 struct EnlargeCase {
@@ -455,22 +455,22 @@ void EnlargeDialogs()
         CHECK(((entry->flags & kEnlargedFlag) != 0) == c.enlargedFlag);
         CHECK(SameRect(WindowRectOf(dialog), c.window));
 
-        const harness::LayoutSpec& spec = *harness::FindLayout(c.dialog);
+        const harness::TestLayout& shape = *harness::FindLayout(c.dialog);
         RECT area{};
         GetClientRect(dialog, &area);
-        const int dx = (c.window.right - c.window.left) - spec.width;
-        const int dy = (c.window.bottom - c.window.top) - spec.height;
+        const int dx = (c.window.right - c.window.left) - shape.width;
+        const int dy = (c.window.bottom - c.window.top) - shape.height;
         if (std::string(c.dialog) == "newer") {
-            ExpectControl(dialog, spec, 1, "ToolbarWindow32", dx, 0, 0, 0);
-            ExpectControl(dialog, spec, 1137, "Static", 0, 0, dx, 0);
-            ExpectControl(dialog, spec, 1152, "Edit", 0, dy, dx, 0);
-            ExpectControl(dialog, spec, 1136, "Static", 0, dy, dx, 0);
-            ExpectControl(dialog, spec, 1120, "Static", 0, 0, dx, dy);
-            ExpectControl(dialog, spec, 1121, "Static", 0, 0, dx, dy);
-            ExpectControl(dialog, spec, 1, "Button", dx, dy, 0, 0); // right of the name field, below the lists
-            ExpectControl(dialog, spec, 2, "Button", dx, dy, 0, 0);
-            ExpectControl(dialog, spec, 1090, "Static", 0, dy, 0, 0);
-            ExpectControl(dialog, spec, 1091, "Static", 0, 0, 0, 0);
+            ExpectControl(dialog, shape, 1, "ToolbarWindow32", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 1137, "Static", 0, 0, dx, 0);
+            ExpectControl(dialog, shape, 1152, "Edit", 0, dy, dx, 0);
+            ExpectControl(dialog, shape, 1136, "Static", 0, dy, dx, 0);
+            ExpectControl(dialog, shape, 1120, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, shape, 1121, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, shape, 1, "Button", dx, dy, 0, 0); // right of the name field, below the lists
+            ExpectControl(dialog, shape, 2, "Button", dx, dy, 0, 0);
+            ExpectControl(dialog, shape, 1090, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, shape, 1091, "Static", 0, 0, 0, 0);
             // The inner dialog reaches the new client edges; its button, left
             // of the folder view's right edge, moves down.
             const std::optional<RECT> inner = ChildRect(dialog, dialog, 0, "#32770");
@@ -484,20 +484,20 @@ void EnlargeDialogs()
             CHECK(dx == 101);
             // The left column grows by 50, the right column moves by 50 and
             // its right edge by 101; the lower row moves down.
-            ExpectControl(dialog, spec, 1152, "Edit", 0, 0, 50, 0);
-            ExpectControl(dialog, spec, 1120, "Static", 0, 0, 50, dy);
-            ExpectControl(dialog, spec, 1121, "Static", 50, 0, 51, dy);
-            ExpectControl(dialog, spec, 65535, "Static", 50, 0, 0, 0);
-            ExpectControl(dialog, spec, 1088, "Static", 50, 0, 0, 0);
-            ExpectControl(dialog, spec, 1089, "Static", 0, dy, 0, 0);
-            ExpectControl(dialog, spec, 1136, "Static", 0, dy, 50, 0);
-            ExpectControl(dialog, spec, 1091, "Static", 50, dy, 0, 0);
-            ExpectControl(dialog, spec, 1137, "Static", 50, dy, 51, 0);
-            ExpectControl(dialog, spec, 1, "Button", dx, 0, 0, 0);
-            ExpectControl(dialog, spec, 2, "Button", dx, 0, 0, 0);
-            ExpectControl(dialog, spec, 1090, "Static", 0, 0, 0, 0);
+            ExpectControl(dialog, shape, 1152, "Edit", 0, 0, 50, 0);
+            ExpectControl(dialog, shape, 1120, "Static", 0, 0, 50, dy);
+            ExpectControl(dialog, shape, 1121, "Static", 50, 0, 51, dy);
+            ExpectControl(dialog, shape, 65535, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, shape, 1088, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, shape, 1089, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, shape, 1136, "Static", 0, dy, 50, 0);
+            ExpectControl(dialog, shape, 1091, "Static", 50, dy, 0, 0);
+            ExpectControl(dialog, shape, 1137, "Static", 50, dy, 51, 0);
+            ExpectControl(dialog, shape, 1, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 2, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 1090, "Static", 0, 0, 0, 0);
         } else if (std::string(c.dialog) == "older-no-field" || std::string(c.dialog) == "tabs") {
-            ExpectControl(dialog, spec, 1121, "Static", 0, 0, 0, 0);
+            ExpectControl(dialog, shape, 1121, "Static", 0, 0, 0, 0);
         }
         for (HWND w = DialogOf(client.pid(), nullptr); w; w = DialogOf(client.pid(), nullptr)) {
             PostMessageA(w, WM_CLOSE, 0, 0);

@@ -7,23 +7,23 @@
 
 namespace harness {
 
-struct ControlSpec {
+struct TestControl {
     int id;
     const char* className;
     int left, top, right, bottom;
 };
 
-struct LayoutSpec {
+struct TestLayout {
     const char* name;       // also the dialog's title
     bool resizable;         // WS_THICKFRAME
     int width, height;      // window size
-    const ControlSpec* controls;
+    const TestControl* controls;
     int count;
     bool innerDialog;       // a "#32770" child below the lists, with one button
 };
 
 // Newer layout: look-in box with a toolbar of id 1 beside it.
-inline constexpr ControlSpec kNewer[] = {
+inline constexpr TestControl kNewer[] = {
     {1091, "Static", 6, 10, 60, 24},     {1137, "Static", 64, 6, 300, 28},
     {1, "ToolbarWindow32", 306, 4, 420, 30}, {1120, "Static", 6, 34, 420, 200},
     {1121, "Static", 6, 34, 420, 200},   {1090, "Static", 6, 212, 80, 226},
@@ -35,7 +35,7 @@ inline constexpr int kInnerTop = 266;       // the inner dialog: 0, 266 to 426, 
 inline constexpr int kInnerButtonId = 1040; // inside it at 6, 4 to 100, 24
 
 // Older layout: file list and folder list side by side.
-inline constexpr ControlSpec kOlder[] = {
+inline constexpr TestControl kOlder[] = {
     {1090, "Static", 6, 6, 100, 20},     {1152, "Edit", 6, 22, 150, 44},
     {1120, "Static", 6, 48, 150, 200},   {65535, "Static", 170, 6, 260, 20},
     {1088, "Static", 170, 22, 300, 36},  {1121, "Static", 170, 40, 300, 200},
@@ -46,7 +46,7 @@ inline constexpr ControlSpec kOlder[] = {
 
 // Older layout without a file-name field (the name box 1148 and 1184 let the
 // dialog be augmented all the same).
-inline constexpr ControlSpec kOlderNoField[] = {
+inline constexpr TestControl kOlderNoField[] = {
     {1090, "Static", 6, 6, 100, 20},     {1148, "Edit", 6, 22, 150, 44},
     {1184, "Static", 0, 0, 1, 1},        {1120, "Static", 6, 48, 150, 200},
     {1121, "Static", 170, 40, 300, 200}, {1089, "Static", 6, 206, 100, 220},
@@ -54,7 +54,7 @@ inline constexpr ControlSpec kOlderNoField[] = {
     {1137, "Static", 170, 222, 300, 244}, {1, "Button", 320, 6, 400, 30},
 };
 
-inline constexpr ControlSpec kNewerWithUserItem[] = {
+inline constexpr TestControl kNewerWithUserItem[] = {
     {1091, "Static", 6, 10, 60, 24},   {1137, "Static", 64, 6, 300, 28},
     {1, "ToolbarWindow32", 306, 4, 420, 30}, {1121, "Static", 6, 34, 420, 200},
     {1090, "Static", 6, 212, 80, 226}, {1152, "Edit", 84, 208, 330, 230},
@@ -62,7 +62,7 @@ inline constexpr ControlSpec kNewerWithUserItem[] = {
     {0, "USERITEM", 6, 270, 100, 290},
 };
 
-inline constexpr ControlSpec kNewerWithTabs[] = {
+inline constexpr TestControl kNewerWithTabs[] = {
     {1091, "Static", 6, 10, 60, 24},   {1137, "Static", 64, 6, 300, 28},
     {1, "ToolbarWindow32", 306, 4, 420, 30}, {1121, "Static", 6, 34, 420, 200},
     {1090, "Static", 6, 212, 80, 226}, {1152, "Edit", 84, 208, 330, 230},
@@ -76,7 +76,7 @@ constexpr int Count(const T (&)[N])
     return N;
 }
 
-inline constexpr LayoutSpec kLayouts[] = {
+inline constexpr TestLayout kLayouts[] = {
     {"newer", false, 500, 360, kNewer, Count(kNewer), true},
     {"older", false, 505, 360, kOlder, Count(kOlder), false},
     {"older-no-field", false, 505, 360, kOlderNoField, Count(kOlderNoField), false},
@@ -86,15 +86,15 @@ inline constexpr LayoutSpec kLayouts[] = {
     {"resizable-2", true, 500, 360, kNewerWithUserItem, Count(kNewerWithUserItem) - 1, false},
 };
 
-inline const LayoutSpec* FindLayout(std::string_view name)
+inline const TestLayout* FindLayout(std::string_view name)
 {
-    for (const LayoutSpec& l : kLayouts)
+    for (const TestLayout& l : kLayouts)
         if (name == l.name)
             return &l;
     return nullptr;
 }
 
-inline const ControlSpec* FindControl(const LayoutSpec& l, int id, std::string_view className)
+inline const TestControl* FindControl(const TestLayout& l, int id, std::string_view className)
 {
     for (int i = 0; i < l.count; ++i)
         if (l.controls[i].id == id && className == l.controls[i].className)
