@@ -1,10 +1,15 @@
 // libFuzzer target over everything the library reads from the shared record.
-// The input is a list of patches written into an otherwise zero record, plus
-// the raw bytes fed straight to the template and icon parsers. The record is
+// The input is a list of patches written into an otherwise zero record
+// (optionally over a folder menu built item by item, as a host builds it),
+// plus the raw bytes fed straight to the template and icon parsers. The
+// folder menu, the extra item, the recent menu and the caption-button icons
+// are then read through the same core calls the hooks make. The record is
 // allocated at its exact size, so AddressSanitizer sees any read or write
 // outside it; the readers must also stay inside the field they read, which
 // the checks below assert for the recent list.
+#include "caption.h"
 #include "classify.h"
+#include "enlarge.h"
 #include "menu_item.h"
 #include "record.h"
 
@@ -14,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 using namespace dravik;
 
@@ -27,20 +33,21 @@ struct Region {
 constexpr Region kRegions[] = {
     {0, layout::kRecentList},                                    // header, labels, counts
     {layout::kRecentList, layout::kRecentSlots * layout::kRecentPathBytes},
-    {layout::kStringsOffset, 4 + 4096},                          // strings offset, template start
-    {layout::kMenuArea + layout::kMenuAreaBytes - 4096, 4096},   // end of the menu area
+    {layout::kStringsOffset, 4 + layout::kMenuAreaBytes},        // strings offset and the whole menu area
     {layout::kWindowTable, layout::kEntryCount * layout::kEntryBytes},
     {layout::kButtonIcons, 2 * layout::kIconBlockBytes},
 };
 
+// Each patch: region, 3-byte offset into it, length, bytes.
 void ApplyPatches(std::uint8_t* record, const std::uint8_t* data, std::size_t size)
 {
     std::size_t pos = 0;
-    while (size - pos >= 4) {
+    while (size - pos >= 5) {
         const Region& r = kRegions[data[pos] % std::size(kRegions)];
-        const std::size_t at = (data[pos + 1] | (std::size_t{data[pos + 2]} << 8)) % r.size;
-        std::size_t length = data[pos + 3];
-        pos += 4;
+        const std::size_t at =
+            (data[pos + 1] | (std::size_t{data[pos + 2]} << 8) | (std::size_t{data[pos + 3]} << 16)) % r.size;
+        std::size_t length = data[pos + 4];
+        pos += 5;
         length = std::min({length, size - pos, r.size - at});
         std::memcpy(record + r.offset + at, data + pos, length);
         pos += length;
@@ -64,11 +71,47 @@ std::size_t Widen(const char* text, std::size_t length, char16_t* out, std::size
     return n;
 }
 
+// A well-formed folder menu as a host writes it with NBX_AddMenuItem: a
+// header, up to 16 items taken from the input, and each folder item's path
+// behind the template at strings offset + id. Gives the fuzzer menus that
+// pass the template check, so the known-folder search runs.
+void BuildFolderMenu(SharedRecord& rec, const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t* area = rec.menuArea;
+    const std::uint8_t header[8] = {1, 0, 4, 0, 0, 0, 0, 0};
+    std::memcpy(area, header, sizeof header);
+    std::size_t at = sizeof header;
+    const std::size_t items = size > 0 ? 1 + data[0] % 16 : 1;
+    for (std::size_t i = 0; i < items; ++i) {
+        const std::uint8_t b = i + 1 < size ? data[i + 1] : 0;
+        const std::uint32_t id = b < 9 ? b : 10 + b * 37u;
+        const std::string text = b % 5 == 0 ? "---" : "Ordner " + std::to_string(b);
+        at += WriteMenuItem(area + at, text.c_str(), id, false, i + 1 == items, Widen);
+    }
+    rec.stringsOffset = static_cast<std::uint32_t>(at);
+    for (std::size_t i = 0; i < items; ++i) {
+        const std::uint8_t b = i + 1 < size ? data[i + 1] : 0;
+        if (b < 9)
+            continue;
+        const std::string path = "C:\\Ordner\\" + std::to_string(b) + "\\";
+        std::memcpy(area + at + 10 + b * 37u, path.c_str(), path.size() + 1);
+    }
+}
+
+void CheckGuards(const SharedRecord& rec, std::int16_t recentCount)
+{
+    // The field behind the extra-item buffer must not change when the buffer is written.
+    if (rec.recentCount != recentCount)
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto record = std::make_unique<SharedRecord>();
+    if (size > 0 && data[0] & 0x80)
+        BuildFolderMenu(*record, data, size);
     ApplyPatches(reinterpret_cast<std::uint8_t*>(record.get()), data, size);
     SharedRecord& rec = *record;
     const std::span<const std::uint8_t> raw(data, size);
@@ -99,10 +142,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)FolderItemPath(rec, id);
     }
 
-    // Icon blocks, at every size a caption button can have.
-    for (int size2 : {6, 12, 16, 18, 32, 255})
-        for (int button : {-1, 0, 1, 2})
-            (void)ChooseButtonIcon(rec, button, size2);
+    // The folder menu as the click handler reads it: the checked template,
+    // the path behind every id in it, the extra item with its label and the
+    // folder for command 9 behind it.
+    const bool fullPath = rec.fullPathSwitch != 0;
+    const std::vector<std::uint8_t> menu = CopyMenuTemplate(rec);
+    for (std::size_t i = 0; i + 4 <= menu.size(); i += 2) {
+        std::uint32_t id;
+        std::memcpy(&id, &menu[i], 4);
+        if (auto folder = FolderItemPath(rec, id)) {
+            const std::int16_t guard = rec.recentCount;
+            SetExtraItem(rec, ExtraItemText(FieldText(rec.knownFolderLabel, layout::kLabelBytes), DisplayForm(*folder, fullPath)));
+            SetCommandFolder(rec, FolderWithBackslash(*folder));
+            CheckGuards(rec, guard);
+        }
+    }
+    {
+        const std::int16_t guard = rec.recentCount;
+        SetExtraItem(rec, ExtraItemText(FieldText(rec.newFolderLabel, layout::kLabelBytes),
+                                        DisplayForm(FolderFromTitle(FieldText(rec.extraItem, layout::kExtraItemBytes)), fullPath)));
+        SetCommandFolder(rec, FolderWithBackslash(FieldText(rec.extraItem, layout::kExtraItemBytes)));
+        CheckGuards(rec, guard);
+    }
+    // The recent menu's texts.
+    for (int i = 0; i < RecentCount(rec); ++i)
+        (void)DisplayForm(RecentFolder(rec, i).value_or(std::string()), fullPath);
+
+    // Icon blocks, at every size a caption button can have; a chosen image
+    // is one the icon maker can read whole.
+    for (int size2 : {-4, 0, 6, 12, 16, 18, 32, 255})
+        for (int button : {-1, 0, 1, 2}) {
+            const ButtonIcon icon = ChooseButtonIcon(rec, button, size2);
+            if (!icon.image.empty() && (icon.builtIn || !IsPlausibleIconImage(icon.image) ||
+                                        icon.image.size() > layout::kIconBlockBytes))
+                __builtin_trap();
+        }
+
+    // Caption buttons of entries as stored, and the enlargement from the
+    // host's percentages and limits.
+    for (const WindowEntry& e : rec.entries)
+        (void)ButtonAt(e, static_cast<std::int32_t>(e.target), static_cast<std::int32_t>(e.flags));
+    const Rect32& w = rec.entries[0].windowRect;
+    (void)EnlargedWindowRect({w.left, w.top, w.right, w.bottom}, rec.widthPercent, rec.heightPercent,
+                             rec.entries[0].flags & 1, rec.rightLimit, rec.bottomLimit);
+    (void)SearchCaptionOffset({w.left, w.top, w.right, w.bottom}, [](int x, int) { return x % 7 ? kHitCaption : 0; },
+                              rec.buttonShift, true, rec.maximizedShift);
+    (void)ButtonRects(rec.entries[0].captionOffset, CaptionMetrics{18, 18, 3, 3, 4}, CaptionStyle{});
     (void)ChooseIcon(raw, 16);
     (void)IsPlausibleIconImage(raw);
 

@@ -14,6 +14,7 @@ command -v "$cxx" >/dev/null || { echo "$cxx not found: the fuzzer needs clang 1
 mkdir -p "$work/corpus"
 "$cxx" -std=c++20 -O1 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$core" "$here/record_fuzz.cpp" "$core/record.cpp" "$core/classify.cpp" "$core/menu_item.cpp" \
+    "$core/caption.cpp" "$core/enlarge.cpp" \
     -o "$work/record_fuzz"
 cd "$work"
 ./record_fuzz -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 corpus

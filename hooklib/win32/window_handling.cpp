@@ -1,18 +1,658 @@
+// Caption buttons, folder menus and the enlargement of file dialogs. The
+// decisions are made by the portable core (caption.h, enlarge.h, record.h);
+// this file gathers what they need from the windows and applies the answers.
 #include "window_handling.h"
 
-namespace dravik::win {
+#include <windowsx.h>
 
-// Recognised windows are not augmented yet: the caption buttons, their menus
-// and the enlargement of file dialogs come as the next step of the library.
-// Entries are taken, kept and freed all the same, so the table is exercised.
-void HandleWindowMessage(WindowEntry& /*entry*/, HWND /*window*/, UINT /*message*/, WPARAM /*wParam*/,
-                         LPARAM /*lParam*/)
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "caption.h"
+#include "classify.h"
+#include "enlarge.h"
+#include "menu_item.h"
+#include "process.h"
+#include "trace.h"
+#include "win_handles.h"
+
+namespace dravik::win {
+namespace {
+
+ProcessState& g = g_process;
+
+constexpr std::uint32_t kFolderBrowseFlag = 0x1;
+constexpr std::uint32_t kEnlargedFlag = 0x2;
+constexpr WPARAM kHostCommand = 1014;
+constexpr UINT kExtraItemId = 9;
+constexpr UINT kFirstRecentId = 100;
+constexpr DWORD kClickGuardMs = 100;
+constexpr WPARAM kDetailsViewCommand = 40964;
+constexpr int kBuiltInIcons = 1000;
+// Children looked at per window: far more than any dialog has, and a bound
+// for a window whose child list changes while it is walked.
+constexpr int kMaxChildren = 4096;
+
+Rect ToRect(const RECT& r) noexcept
 {
+    return {r.left, r.top, r.right, r.bottom};
 }
 
-bool HandleQueuedMessage(int /*code*/, WPARAM /*wParam*/, LPARAM /*lParam*/)
+RECT ToRECT(const Rect32& r) noexcept
 {
-    return false;
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[256];
+    const int n = GetClassNameA(window, name, static_cast<int>(std::size(name)));
+    return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string TextOf(HWND window)
+{
+    char text[kMaxPathChars + 1] = "";
+    const int n = GetWindowTextA(window, text, static_cast<int>(std::size(text)));
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
+
+template <class Visit>
+void ForEachChild(HWND parent, Visit&& visit)
+{
+    int seen = 0;
+    for (HWND c = GetWindow(parent, GW_CHILD); c && seen < kMaxChildren; c = GetWindow(c, GW_HWNDNEXT), ++seen)
+        if (!visit(c))
+            return;
+}
+
+HWND ChildWithClassPrefix(HWND parent, const char* prefix)
+{
+    HWND found = nullptr;
+    ForEachChild(parent, [&](HWND c) {
+        if (ClassOf(c).starts_with(prefix))
+            found = c;
+        return found == nullptr;
+    });
+    return found;
+}
+
+class WindowControls final : public ControlProbe {
+public:
+    explicit WindowControls(HWND window) : m_window(window) {}
+    bool HasControl(int id) const override { return GetDlgItem(m_window, id) != nullptr; }
+
+private:
+    HWND m_window;
+};
+
+// ---- caption buttons -------------------------------------------------------------
+
+CaptionMetrics Metrics() noexcept
+{
+    return {GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXDLGFRAME),
+            GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
+}
+
+CaptionStyle StyleOf(HWND window) noexcept
+{
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    return {(style & WS_THICKFRAME) != 0, (exStyle & WS_EX_CONTEXTHELP) != 0, (style & WS_MAXIMIZEBOX) != 0,
+            (style & WS_MINIMIZEBOX) != 0};
+}
+
+void PlaceButtons(WindowEntry& entry, HWND window)
+{
+    RECT wr{};
+    if (!GetWindowRect(window, &wr))
+        return;
+    entry.windowRect = {wr.left, wr.top, wr.right, wr.bottom};
+    if (entry.captionOffset == 0) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        const bool maximized = GetWindowPlacement(window, &placement) && placement.showCmd == SW_SHOWMAXIMIZED;
+        const auto hitTest = [window](int x, int y) {
+            return static_cast<int>(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+        };
+        entry.captionOffset =
+            SearchCaptionOffset(ToRect(wr), hitTest, g.record->buttonShift, maximized, g.record->maximizedShift);
+    }
+    const CaptionMetrics metrics = Metrics();
+    const CaptionStyle style = StyleOf(window);
+    if (entry.captionOffset == 0)
+        entry.captionOffset = ComputedCaptionOffset(wr.right - wr.left, metrics, style);
+    const auto rects = ButtonRects(entry.captionOffset, metrics, style);
+    for (int i = 0; i < 2; ++i)
+        entry.buttons[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
+}
+
+HICON MakeButtonIcon(int button, int size)
+{
+    if (size <= 0)
+        return nullptr;
+    ButtonIcon icon = ChooseButtonIcon(*g.record, button, size);
+    if (icon.builtIn)
+        return static_cast<HICON>(
+            LoadImageA(g.module, MAKEINTRESOURCEA(kBuiltInIcons + button), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (icon.image.empty())
+        return nullptr;
+    return CreateIconFromResourceEx(icon.image.data(), static_cast<DWORD>(icon.image.size()), TRUE, 0x00030000,
+                                    size, size, LR_DEFAULTCOLOR);
+}
+
+// Draws one button (0-based) into the whole-window device context; false
+// when there is no device context to draw into.
+bool DrawButton(const WindowEntry& entry, HWND window, int button, bool pressed)
+{
+    HDC dc = GetWindowDC(window);
+    if (!dc)
+        return false;
+    RECT r = ToRECT(entry.buttons[button]);
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    const int size = IconSize(Metrics());
+    if (HICON icon = MakeButtonIcon(button, size)) {
+        const int shift = pressed ? 2 : 1;
+        DrawIconEx(dc, r.left + shift, r.top + shift, icon, size, size, 0, nullptr, DI_NORMAL);
+        DestroyIcon(icon);
+    }
+    ReleaseDC(window, dc);
+    return true;
+}
+
+void DrawButtons(const WindowEntry& entry, HWND window)
+{
+    const int count = std::clamp<int>(entry.buttonCount, 0, 2);
+    for (int i = 0; i < count; ++i)
+        DrawButton(entry, window, i, entry.pressedButton == i + 1);
+}
+
+// ---- augmentation --------------------------------------------------------------------
+
+bool Augment(WindowEntry& entry, HWND window)
+{
+    const auto kind = static_cast<WindowKind>(entry.kind);
+    TargetFacts facts;
+    facts.explorerSwitch = g.record->explorerSwitch != 0;
+    HWND savedCombo = nullptr;
+    if (kind == WindowKind::TfFileDialog) {
+        Trace("Hooking TfFileDlg window");
+        savedCombo = ChildWithClassPrefix(window, "TdxSavedCombo");
+        facts.hasSavedComboChild = savedCombo != nullptr;
+    }
+    if (kind == WindowKind::ExplorerWindow)
+        facts.hasDefView = FindWindowExA(window, nullptr, "SHELLDLL_DefView", nullptr) != nullptr;
+
+    const std::optional<Target> target = ChooseTarget(kind, WindowControls(window), facts);
+    if (!target)
+        return false;
+    switch (target->kind) {
+    case Target::Kind::Control:
+        entry.target = ToRecord(GetDlgItem(window, target->controlId));
+        break;
+    case Target::Kind::SavedComboChild:
+        entry.target = ToRecord(GetDlgItem(savedCombo, target->controlId));
+        break;
+    case Target::Kind::BrowseMessage:
+        entry.target = target->message;
+        entry.flags |= kFolderBrowseFlag;
+        break;
+    case Target::Kind::Shell:
+        entry.target = 0;
+        Trace("Hooking explorer folder");
+        break;
+    }
+    entry.augmented = 1;
+    entry.buttonCount = static_cast<std::int16_t>(RecentCapacity(*g.record) != 0 ? 2 : 1);
+    return true;
+}
+
+// The message hook follows the thread whose augmented window last repainted
+// its caption; once the local hooks were removed it stays closed.
+void MoveMessageHookHere()
+{
+    if (g.messageHookState == MessageHook::Closed)
+        return;
+    if (g.messageHook)
+        UnhookWindowsHookEx(g.messageHook);
+    g.messageHook = nullptr;
+    g.messageHookState = MessageHook::None;
+    if (const HOOKPROC proc = HookProcedure(g.module, "GetMsgProc")) {
+        g.messageHook = SetWindowsHookExA(WH_GETMESSAGE, proc, g.module, GetCurrentThreadId());
+        if (g.messageHook)
+            g.messageHookState = MessageHook::Installed;
+    }
+}
+
+void DropAugmentation(WindowEntry& entry, HWND window)
+{
+    MutexLock lock(g.tableMutex.get(), kMutexWaitMs);
+    FreeEntry(entry);
+    RemovePropA(window, PropertyName());
+}
+
+// ---- enlarging file dialogs ------------------------------------------------------------
+
+struct Children {
+    std::vector<HWND> windows;
+    std::vector<DialogChild> children;
+};
+
+// Children of `parent` in z-order with their rectangles in `dialog`'s client
+// coordinates.
+Children CollectChildren(HWND parent, HWND dialog)
+{
+    Children out;
+    ForEachChild(parent, [&](HWND c) {
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+        out.windows.push_back(c);
+        out.children.push_back({GetDlgCtrlID(c), ClassOf(c), ToRect(r)});
+        return true;
+    });
+    return out;
+}
+
+void ApplyChanges(const Children& list, const std::vector<ChildChange>& changes, HWND dialog)
+{
+    for (const ChildChange& c : changes) {
+        if (c.index >= list.windows.size())
+            continue;
+        const HWND child = list.windows[c.index];
+        RECT r{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom};
+        const HWND parent = GetParent(child);
+        if (parent && parent != dialog)
+            MapWindowPoints(dialog, parent, reinterpret_cast<POINT*>(&r), 2);
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (c.what == ChildChange::kMove)
+            flags |= SWP_NOSIZE;
+        else if (c.what == ChildChange::kSize)
+            flags |= SWP_NOMOVE;
+        SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+    }
+}
+
+void InvalidateAll(const Children& list)
+{
+    for (HWND c : list.windows)
+        InvalidateRect(c, nullptr, TRUE);
+}
+
+void EnlargeDialog(WindowEntry& entry, HWND dialog)
+{
+    const SharedRecord& rec = *g.record;
+    const auto style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+    EnlargeState state;
+    state.enabled = (rec.enlargeFlags & kEnlargeOn) != 0;
+    state.alreadyEnlarged = (entry.flags & kEnlargedFlag) != 0;
+    state.sizingBorder = (style & WS_THICKFRAME) != 0;
+    state.resizablePending = g.resizableDialogPending;
+    state.hasTabControl = FindWindowExA(dialog, nullptr, "SysTabControl32", nullptr) != nullptr;
+    const EnlargeMode mode = ChooseEnlargeMode(state);
+    if (mode == EnlargeMode::None)
+        return;
+    entry.flags |= kEnlargedFlag;
+
+    RECT wr{};
+    RECT oldClient{};
+    if (!GetWindowRect(dialog, &wr) || !GetClientRect(dialog, &oldClient))
+        return;
+    const bool keepHeight = FindWindowExA(dialog, nullptr, "USERITEM", nullptr) != nullptr;
+    const Rect target =
+        EnlargedWindowRect(ToRect(wr), rec.widthPercent, rec.heightPercent, keepHeight, rec.rightLimit, rec.bottomLimit);
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    const auto resize = [&] {
+        SetWindowPos(dialog, nullptr, target.left, target.top, target.Width(), target.Height(),
+                     SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        dx = client.right - oldClient.right;
+        dy = client.bottom - oldClient.bottom;
+        return client;
+    };
+
+    if (mode == EnlargeMode::ResizeOnly) {
+        resize();
+        g.resizableDialogPending = false;
+        return;
+    }
+    const Children outer = CollectChildren(dialog, dialog);
+    if (LayoutOf(outer.children) == DialogLayout::Older) {
+        if (!OlderLayoutApplies(outer.children))
+            return;
+        resize();
+        ApplyChanges(outer, OlderLayoutChanges(outer.children, dx, dy), dialog);
+        InvalidateAll(outer);
+        return;
+    }
+
+    const RECT client = resize();
+    HWND innerDialog = nullptr;
+    for (std::size_t i = 0; i < outer.children.size() && !innerDialog; ++i)
+        if (outer.children[i].className == "#32770")
+            innerDialog = outer.windows[i];
+    const Children inner = innerDialog ? CollectChildren(innerDialog, dialog) : Children{};
+    const LayoutChanges changes = NewerLayoutChanges(outer.children, inner.children, client.right, client.bottom, dx, dy);
+    ApplyChanges(outer, changes.children, dialog);
+    InvalidateAll(outer);
+    if (changes.innerDialog && innerDialog) {
+        SetWindowPos(innerDialog, HWND_BOTTOM, 0, 0, changes.innerDialogRect.Width(), changes.innerDialogRect.Height(),
+                     SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                         SWP_NOSENDCHANGING);
+        ApplyChanges(inner, changes.innerChildren, dialog);
+        InvalidateAll(inner);
+    }
+}
+
+void SwitchToDetailsView(HWND dialog)
+{
+    if (g.record->detailsSwitch == 0)
+        return;
+    const HWND view = GetDlgItem(dialog, ctl::kFolderList);
+    if (view && FindWindowExA(view, nullptr, "SysListView32", nullptr))
+        SendMessageA(dialog, WM_COMMAND, kDetailsViewCommand, 0);
+}
+
+// ---- folders ----------------------------------------------------------------------------
+
+std::string CurrentFolder(const WindowEntry& entry, HWND window)
+{
+    if (entry.kind == static_cast<std::int16_t>(WindowKind::ExplorerWindow)) {
+        HWND address = GetDlgItem(window, 40965);
+        if (address)
+            address = GetDlgItem(address, 40965);
+        if (address)
+            address = GetDlgItem(address, 41477);
+        std::string folder = address ? TextOf(address) : std::string();
+        if (folder.empty())
+            folder = FolderFromTitle(TextOf(window));
+        return FolderWithBackslash(folder);
+    }
+    char folder[MAX_PATH + 1];
+    const DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(std::size(folder)), folder);
+    if (n == 0 || n >= std::size(folder))
+        return {};
+    return FolderWithBackslash(std::string_view(folder, n));
+}
+
+void PutText(HWND control, const std::string& text, const WindowEntry& entry)
+{
+    if (TakesWideText(static_cast<WindowKind>(entry.kind), g.windows9x)) {
+        // Converted whole (paths here are at most 261 bytes), then cut.
+        wchar_t wide[2 * kMaxWideFolderChars + 2] = L"";
+        const int n = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.c_str(), -1, wide,
+                                          static_cast<int>(std::size(wide)) - 1);
+        wide[n > 0 ? std::min<int>(n, kMaxWideFolderChars) : 0] = L'\0';
+        SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+        return;
+    }
+    SetWindowTextA(control, text.c_str());
+}
+
+void OpenInShell(HWND window, const std::string& path)
+{
+    // Loaded on first use: the library lives in every process with windows
+    // and should not pull the shell into all of them.
+    using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    HMODULE shell = LoadLibraryA("shell32.dll");
+    if (!shell)
+        return;
+    const auto execute =
+        reinterpret_cast<ShellExecuteFn>(reinterpret_cast<void (*)()>(GetProcAddress(shell, "ShellExecuteA")));
+    if (execute) {
+        const char* verb = !path.empty() && path.back() == '\\' ? "explore" : "open";
+        execute(window, verb, path.c_str(), nullptr, ".\\", SW_SHOW);
+    }
+}
+
+void GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
+{
+    if (entry.flags & kFolderBrowseFlag) {
+        std::string folder = path;
+        if (!folder.empty() && folder.back() == '\\')
+            folder.pop_back();
+        Trace("Sending 0x%X message, %s", entry.target, folder.c_str());
+        SendMessageA(window, entry.target, 1, reinterpret_cast<LPARAM>(folder.c_str()));
+        return;
+    }
+    if (entry.target == 0) {
+        OpenInShell(window, path);
+        return;
+    }
+    const HWND control = ToHandle<HWND>(entry.target);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    const std::string typed = TextOf(control);
+    PutText(control, path, entry);
+    if (entry.kind == static_cast<std::int16_t>(WindowKind::TfFileDialog)) {
+        SendMessageA(control, WM_CHAR, VK_RETURN, 0);
+    } else {
+        const HWND ok = GetDlgItem(window, IDOK);
+        if (ok && IsWindowVisible(ok) && IsWindowEnabled(ok)) {
+            Trace("Send IDOK click");
+            SendMessageA(window, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(ok));
+        } else {
+            SendMessageA(control, WM_KEYDOWN, VK_RETURN, 0);
+            SendMessageA(control, WM_KEYUP, VK_RETURN, 0);
+        }
+    }
+    PutText(control, typed, entry);
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+// A menu that TrackPopupMenu can show, and what must be destroyed after.
+struct ShownMenu {
+    HMENU popup = nullptr;
+    HMENU owner = nullptr; // destroyed afterwards (the bar, or the popup itself)
+    std::vector<std::string> recent; // button 2: the folders behind ids 100, 101, ...
+};
+
+ShownMenu FolderMenu(const WindowEntry& entry, HWND window)
+{
+    ShownMenu shown;
+    const std::vector<std::uint8_t> bytes = CopyMenuTemplate(*g.record);
+    if (bytes.empty())
+        return shown;
+    HMENU menu = LoadMenuIndirectA(bytes.data());
+    if (!menu)
+        return shown;
+
+    const std::string folder = CurrentFolder(entry, window);
+    if (!folder.empty()) {
+        std::string text;
+        const int count = GetMenuItemCount(menu);
+        for (int pos = 0; pos < count && text.empty(); ++pos) {
+            const UINT id = GetMenuItemID(menu, pos);
+            if (id == static_cast<UINT>(-1) || id < kFirstFolderItemId)
+                continue;
+            const std::optional<std::string> path = FolderItemPath(*g.record, id);
+            if (path && lstrcmpiA(path->c_str(), folder.c_str()) == 0) {
+                char itemText[kMaxMenuItemChars * 2 + 1] = "";
+                GetMenuStringA(menu, static_cast<UINT>(pos), itemText, static_cast<int>(std::size(itemText)),
+                               MF_BYPOSITION);
+                text = ExtraItemText(FieldText(g.record->knownFolderLabel, layout::kLabelBytes), itemText);
+            }
+        }
+        if (text.empty())
+            text = ExtraItemText(FieldText(g.record->newFolderLabel, layout::kLabelBytes),
+                                 DisplayForm(folder, g.record->fullPathSwitch != 0));
+        SetExtraItem(*g.record, text);
+        InsertMenuA(menu, 1, MF_BYCOMMAND | MF_STRING, kExtraItemId, text.c_str());
+    }
+    HMENU bar = CreateMenu();
+    if (bar && AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), "R")) {
+        shown.owner = bar;
+    } else {
+        if (bar)
+            DestroyMenu(bar);
+        shown.owner = menu;
+    }
+    shown.popup = menu;
+    return shown;
+}
+
+ShownMenu RecentMenu()
+{
+    ShownMenu shown;
+    shown.popup = CreatePopupMenu();
+    shown.owner = shown.popup;
+    if (!shown.popup)
+        return shown;
+    const bool fullPath = g.record->fullPathSwitch != 0;
+    for (int i = 0; i < RecentCount(*g.record); ++i) {
+        std::string folder = RecentFolder(*g.record, i).value_or(std::string());
+        AppendMenuA(shown.popup, MF_STRING, kFirstRecentId + static_cast<UINT>(i), DisplayForm(folder, fullPath).c_str());
+        shown.recent.push_back(std::move(folder));
+    }
+    return shown;
+}
+
+void AllowHostToForeground(HWND host)
+{
+    using AllowFn = BOOL(WINAPI*)(DWORD);
+    HMODULE user = GetModuleHandleA("user32.dll");
+    const auto allow =
+        user ? reinterpret_cast<AllowFn>(reinterpret_cast<void (*)()>(GetProcAddress(user, "AllowSetForegroundWindow")))
+             : nullptr;
+    DWORD process = 0;
+    if (allow && GetWindowThreadProcessId(host, &process))
+        allow(process);
+}
+
+void CarryOut(UINT id, int button, const ShownMenu& shown, const WindowEntry& entry, HWND window)
+{
+    const HWND host = ToHandle<HWND>(g.record->hostWindow);
+    if (id >= 1 && id <= 8) {
+        AllowHostToForeground(host);
+        PostMessageA(host, WM_COMMAND, kHostCommand, id);
+        SetForegroundWindow(host);
+    } else if (id == kExtraItemId) {
+        SetCommandFolder(*g.record, CurrentFolder(entry, window));
+        PostMessageA(host, WM_COMMAND, kHostCommand, id);
+    } else if (id >= kFirstFolderItemId && id <= kLastFolderItemId) {
+        std::optional<std::string> folder;
+        if (button == 1)
+            folder = FolderItemPath(*g.record, id);
+        else if (id >= kFirstRecentId && id - kFirstRecentId < shown.recent.size())
+            folder = shown.recent[id - kFirstRecentId];
+        if (folder)
+            GoToFolder(entry, window, *folder);
+    }
+}
+
+// Opens the menu of `button` (1 or 2) under it and carries out the choice.
+void RunMenu(WindowEntry& entry, HWND window, std::intptr_t mark, int button, POINT click)
+{
+    MutexLock lock(g.menuMutex.get(), kMutexWaitMs);
+    if (!lock) {
+        // Drawn raised and released again, so that a later click can work.
+        entry.pressedButton = 0;
+        DrawButton(entry, window, button - 1, false);
+        return;
+    }
+    InterlockedIncrement(BusyCount());
+
+    ShownMenu shown = button == 1 ? FolderMenu(entry, window) : RecentMenu();
+    UINT chosen = 0;
+    if (shown.popup) {
+        SetActiveWindow(window);
+        // The click that opened the menu is still "down" for the menu, so
+        // releasing it over an item chooses that item.
+        BYTE keys[256];
+        if (GetKeyboardState(keys)) {
+            keys[VK_LBUTTON] |= 0x80;
+            SetKeyboardState(keys);
+        }
+        const Rect32 b = entry.buttons[button - 1];
+        chosen = static_cast<UINT>(TrackPopupMenu(shown.popup,
+                                                  TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD |
+                                                      TPM_NONOTIFY,
+                                                  entry.windowRect.left + b.left, entry.windowRect.top + b.bottom, 0,
+                                                  window, nullptr));
+    }
+    if (shown.owner)
+        DestroyMenu(shown.owner);
+
+    // The window may have gone while the menu was open; its entry then is
+    // no longer its own.
+    if (WindowEntry* still = EntryOf(window, mark); still == &entry && IsWindow(window)) {
+        DrawButton(entry, window, button - 1, false);
+        if (g.windows9x)
+            PostMessageA(window, WM_LBUTTONUP, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+        CarryOut(chosen, button, shown, entry, window);
+        if (EntryOf(window, mark) == &entry) {
+            const DWORD now = GetTickCount();
+            entry.lastMenuTick = now != 0 ? now : 1;
+        }
+    }
+    InterlockedDecrement(BusyCount());
+}
+
+} // namespace
+
+void HandleWindowMessage(WindowEntry& entry, HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const bool captionRepaint = message == WM_SETTEXT || message == WM_NCPAINT || message == WM_NCACTIVATE;
+    if (*g.hookSlot != 0 && !entry.augmented && (captionRepaint || message == WM_INITDIALOG)) {
+        if (Augment(entry, window)) {
+            PlaceButtons(entry, window);
+            DrawButtons(entry, window);
+        }
+    }
+    if (!entry.augmented)
+        return;
+
+    if (captionRepaint) {
+        MoveMessageHookHere();
+        if (entry.kind == static_cast<std::int16_t>(WindowKind::ExplorerWindow) && g.record->explorerSwitch == 0) {
+            DropAugmentation(entry, window);
+            return;
+        }
+        entry.captionOffset = 0;
+        PlaceButtons(entry, window);
+        DrawButtons(entry, window);
+    } else if (message == WM_WINDOWPOSCHANGED) {
+        PlaceButtons(entry, window);
+    } else if (message == WM_INITDIALOG && entry.kind == static_cast<std::int16_t>(WindowKind::CommonDialog)) {
+        SwitchToDetailsView(window);
+        if (!(entry.flags & kFolderBrowseFlag))
+            EnlargeDialog(entry, window);
+    }
+}
+
+bool HandleQueuedMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code != HC_ACTION || wParam != PM_REMOVE || !lParam)
+        return false;
+    const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
+    if (msg.message != WM_NCLBUTTONDOWN && msg.message != WM_LBUTTONDOWN)
+        return false;
+    const auto mark = reinterpret_cast<std::intptr_t>(GetPropA(msg.hwnd, PropertyName()));
+    WindowEntry* entry = EntryOf(msg.hwnd, mark);
+    if (!entry || !entry->augmented)
+        return false;
+
+    if (entry->lastMenuTick != 0 && GetTickCount() - entry->lastMenuTick > kClickGuardMs) {
+        entry->pressedButton = 0;
+        entry->lastMenuTick = 0;
+    }
+    if (msg.message != WM_NCLBUTTONDOWN || entry->pressedButton != 0)
+        return false;
+    const POINT click{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    const int button = ButtonAt(*entry, click.x - entry->windowRect.left, click.y - entry->windowRect.top);
+    if (button == 0)
+        return false;
+    if (!DrawButton(*entry, msg.hwnd, button - 1, true))
+        return false;
+    entry->pressedButton = static_cast<std::int16_t>(button);
+    RunMenu(*entry, msg.hwnd, mark, button, click);
+    return true;
 }
 
 } // namespace dravik::win

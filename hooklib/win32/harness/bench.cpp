@@ -1,7 +1,9 @@
-// Benchmark of the window-procedure hook's common path under wine64:
-// CallWndRetProc called directly, as Windows calls it after every window
-// procedure, on a window that is already classified (with an entry) and on
-// one that was found uninteresting. Prints nanoseconds per call.
+// Benchmark of the window-procedure hook under wine64: CallWndRetProc
+// called directly, as Windows calls it after every window procedure, on a
+// window that is already classified (with an entry), on one that was found
+// uninteresting (the pass-through case), and on an augmented window whose
+// caption is repainted (buttons placed by hit tests and drawn with their
+// icons). Prints nanoseconds per call.
 //
 // Google Benchmark has no mingw build on this system, so this keeps its
 // method by hand: iterations grow until a run lasts long enough, several
@@ -30,7 +32,7 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
 template <class Call>
 std::pair<double, double> Measure(Call&& call, int runs = 7, double minSeconds = 0.25)
 {
-    long long iterations = 1000;
+    long long iterations = 1; // doubled until a run is long enough: a caption repaint costs far more than a pass-through
     for (;;) {
         LARGE_INTEGER a, b;
         QueryPerformanceCounter(&a);
@@ -55,14 +57,14 @@ std::pair<double, double> Measure(Call&& call, int runs = 7, double minSeconds =
     return {ns.front(), ns[ns.size() / 2]};
 }
 
-HWND MakeWindow(const char* className)
+HWND MakeWindow(const char* className, int width = 200, int height = 100)
 {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = className;
     RegisterClassA(&wc);
-    HWND w = CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+    HWND w = CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
                              wc.hInstance, nullptr);
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
@@ -85,9 +87,25 @@ int main()
     dll.install(dll.module, GetCurrentThreadId());
     const HWND classified = MakeWindow("CabinetWClass");
     const HWND plain = MakeWindow("DravikBenchPlain");
+    // An Explorer-like window of a file dialog's size, augmented once its
+    // view child exists and its title is set.
+    record->explorerSwitch = 1;
+    record->recentCapacity = 8;
+    const HWND augmented = MakeWindow("ExploreWClass", 565, 385);
+    WNDCLASSA view{};
+    view.lpfnWndProc = DefWindowProcA;
+    view.hInstance = GetModuleHandleA(nullptr);
+    view.lpszClassName = "SHELLDLL_DefView";
+    RegisterClassA(&view);
+    CreateWindowExA(0, "SHELLDLL_DefView", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, augmented, nullptr,
+                    view.hInstance, nullptr);
+    SetWindowTextA(augmented, "C:\\Daten");
+    PumpMessages();
     const ATOM atom = GlobalFindAtomA(kAtomName);
     const auto markOf = [&](HWND w) { return reinterpret_cast<std::intptr_t>(GetPropA(w, MAKEINTATOM(atom))); };
-    if (markOf(classified) < 1 || markOf(plain) != -1) {
+    const std::intptr_t augmentedMark = markOf(augmented);
+    if (markOf(classified) < 1 || markOf(plain) != -1 || augmentedMark < 1 ||
+        !record->entries[augmentedMark - 1].augmented) {
         std::printf("windows not classified as expected (%lld, %lld)\n", static_cast<long long>(markOf(classified)),
                     static_cast<long long>(markOf(plain)));
         return 1;
@@ -103,6 +121,9 @@ int main()
         {"CallWndRetProc/classified window/WM_NCPAINT", classified, WM_NCPAINT},
         {"CallWndRetProc/uninteresting window/WM_MOUSEMOVE", plain, WM_MOUSEMOVE},
         {"CallWndRetProc/uninteresting window/WM_NCPAINT", plain, WM_NCPAINT},
+        {"CallWndRetProc/augmented window/WM_MOUSEMOVE", augmented, WM_MOUSEMOVE},
+        {"CallWndRetProc/augmented window/WM_NCPAINT", augmented, WM_NCPAINT},
+        {"CallWndRetProc/augmented window/WM_WINDOWPOSCHANGED", augmented, WM_WINDOWPOSCHANGED},
     };
     std::printf("%-44s %13s %13s %12s\n", "Benchmark", "fastest", "median", "Iterations");
     for (const Case& c : cases) {
@@ -123,6 +144,7 @@ int main()
     Measure([&] { CallNextHookEx(nullptr, HC_ACTION, 0, reinterpret_cast<LPARAM>(&idle)); });
 
     dll.release();
+    DestroyWindow(augmented);
     DestroyWindow(classified);
     DestroyWindow(plain);
     FreeLibrary(dll.module);

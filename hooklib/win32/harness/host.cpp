@@ -5,12 +5,15 @@
 // Prints "N passed, N failed" and exits non-zero on any failure.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common.h"
 #include "handles.h"
+#include "layouts.h"
 #include "record.h"
 
 using namespace harness;
@@ -41,7 +44,7 @@ std::string ClassOf(HWND window)
 
 class Client {
 public:
-    Client(const char* mode, const std::string& folder)
+    Client(const std::string& mode, const std::string& folder)
     {
         std::string command = "\"";
         command.append(ExeDir()).append("\\dravik_client.exe\" ").append(mode);
@@ -184,11 +187,10 @@ void FileDialog()
     CHECK(GetDlgItem(dialog, 1148) != nullptr || GetDlgItem(dialog, 1152) != nullptr); // a real file dialog
     CHECK(PropertyOf(dialog) == number);
     CHECK(EntriesMatchTheirWindows(*s.record));
-    CHECK(e.augmented == 0);
+    CHECK(WaitFor([&] { return e.augmented == 1; }, kTimeoutMs));
 
-    // Once augmented (as the caption buttons mark it), closing the dialog
-    // puts the client's current folder first in the recent list.
-    s.view->entries[number - 1].augmented = 1;
+    // Closing an augmented dialog puts the client's current folder first in
+    // the recent list.
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     CHECK(WaitFor([&] { return s.record->entries[number - 1].window == 0; }, kTimeoutMs));
     CHECK(s.record->recentCount == 1);
@@ -319,6 +321,620 @@ void FullTable()
     CHECK(client.Ended(kTimeoutMs));
     for (WindowEntry& e : s.view->entries)
         e.window = 0;
+}
+
+// ---- enlarging dialogs of both layouts ------------------------------------------------------
+
+constexpr std::uint32_t kEnlargedFlag = 2;
+
+HWND DialogOf(DWORD pid, const char* title)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", title); w; w = FindWindowExA(nullptr, w, "#32770", title)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return w;
+    }
+    return nullptr;
+}
+
+HWND FindDialog(DWORD pid, const char* title)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = DialogOf(pid, title)) != nullptr; }, kTimeoutMs);
+    return found;
+}
+
+RECT WindowRectOf(HWND w)
+{
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+// A child of `parent` by id and class, with its rectangle in `dialog`'s
+// client coordinates.
+std::optional<RECT> ChildRect(HWND parent, HWND dialog, int id, const char* className)
+{
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(c) == id && ClassOf(c) == className) {
+            RECT r = WindowRectOf(c);
+            MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    const bool same = EqualRect(&a, &b) != 0;
+    if (!same)
+        std::printf("  rect %ld,%ld,%ld,%ld expected %ld,%ld,%ld,%ld\n", a.left, a.top, a.right, a.bottom, b.left,
+                    b.top, b.right, b.bottom);
+    return same;
+}
+
+// Expects control (id, class) of the layout at its table place moved by
+// (mx, my) with its right and bottom edges moved further by (wx, wy).
+void ExpectControl(HWND dialog, const harness::TestLayout& shape, int id, const char* className, int mx, int my,
+                   int wx, int wy)
+{
+    const harness::TestControl* c = harness::FindControl(shape, id, className);
+    const std::optional<RECT> r = ChildRect(dialog, dialog, id, className);
+    if (!CHECK(c != nullptr) || !CHECK(r.has_value())) {
+        std::printf("  control %d %s\n", id, className);
+        return;
+    }
+    const RECT expected{c->left + mx, c->top + my, c->right + mx + wx, c->bottom + my + wy};
+    if (!CHECK(SameRect(*r, expected)))
+        std::printf("  control %d %s of %s\n", id, className, shape.name);
+}
+
+struct EnlargeCase {
+    const char* layouts;   // client arguments
+    const char* dialog;    // title of the dialog checked
+    std::int16_t widthPercent, heightPercent;
+    std::int32_t bottomLimit;
+    RECT window;           // expected window rectangle
+    bool enlargedFlag;
+};
+
+// Waits until the dialog's entry is augmented and returns it.
+WindowEntry* AugmentedEntry(SharedRecord& rec, HWND dialog)
+{
+    WindowEntry* entry = nullptr;
+    WaitFor(
+        [&] {
+            const std::intptr_t mark = PropertyOf(dialog);
+            if (mark < 1 || mark > 128)
+                return false;
+            entry = &rec.entries[mark - 1];
+            return entry->augmented == 1;
+        },
+        kTimeoutMs);
+    return entry;
+}
+
+void EnlargeDialogs()
+{
+    Session s;
+    if (!s.Start(0))
+        return;
+    s.record->enlargeFlags = 1;
+    s.record->rightLimit = 100000;
+
+    const EnlargeCase cases[] = {
+        // 500 x 360 at 50,50 grows to 750 x 432 and is moved up 30 pixels to the bottom limit.
+        {"newer", "newer", 150, 120, 452, {50, 20, 800, 452}, true},
+        // 505 wide at 120 %: dx = 101.
+        {"older", "older", 120, 110, 100000, {50, 50, 656, 446}, true},
+        {"older-no-field", "older-no-field", 150, 120, 100000, {50, 50, 555, 410}, true},
+        {"useritem", "useritem", 150, 120, 100000, {50, 50, 800, 410}, true},
+        {"tabs", "tabs", 150, 120, 100000, {50, 50, 550, 410}, false},
+        {"resizable-1 resizable-2", "resizable-1", 150, 120, 100000, {50, 50, 800, 482}, true},
+        {"resizable-1 resizable-2", "resizable-2", 150, 120, 100000, {50, 50, 550, 410}, false},
+    };
+    for (const EnlargeCase& c : cases) {
+        std::printf("%s / %s\n", c.layouts, c.dialog);
+        s.record->widthPercent = c.widthPercent;
+        s.record->heightPercent = c.heightPercent;
+        s.record->bottomLimit = c.bottomLimit;
+        Client client(std::string("layout ") + c.layouts, ExeDir());
+        if (!CHECK(client.started()))
+            continue;
+        const HWND dialog = FindDialog(client.pid(), c.dialog);
+        if (!CHECK(dialog != nullptr))
+            continue;
+        WindowEntry* entry = AugmentedEntry(*s.record, dialog);
+        if (!CHECK(entry != nullptr && entry->augmented == 1))
+            continue;
+        // The enlargement runs with the dialog's initialisation; once the
+        // dialog shows, it is done.
+        CHECK(WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, kTimeoutMs));
+        CHECK(((entry->flags & kEnlargedFlag) != 0) == c.enlargedFlag);
+        CHECK(SameRect(WindowRectOf(dialog), c.window));
+
+        const harness::TestLayout& shape = *harness::FindLayout(c.dialog);
+        RECT area{};
+        GetClientRect(dialog, &area);
+        const int dx = (c.window.right - c.window.left) - shape.width;
+        const int dy = (c.window.bottom - c.window.top) - shape.height;
+        if (std::string(c.dialog) == "newer") {
+            ExpectControl(dialog, shape, 1, "ToolbarWindow32", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 1137, "Static", 0, 0, dx, 0);
+            ExpectControl(dialog, shape, 1152, "Edit", 0, dy, dx, 0);
+            ExpectControl(dialog, shape, 1136, "Static", 0, dy, dx, 0);
+            ExpectControl(dialog, shape, 1120, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, shape, 1121, "Static", 0, 0, dx, dy);
+            ExpectControl(dialog, shape, 1, "Button", dx, dy, 0, 0); // right of the name field, below the lists
+            ExpectControl(dialog, shape, 2, "Button", dx, dy, 0, 0);
+            ExpectControl(dialog, shape, 1090, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, shape, 1091, "Static", 0, 0, 0, 0);
+            // The inner dialog reaches the new client edges; its button, left
+            // of the folder view's right edge, moves down.
+            const std::optional<RECT> inner = ChildRect(dialog, dialog, 0, "#32770");
+            if (CHECK(inner.has_value()))
+                CHECK(SameRect(*inner, RECT{0, harness::kInnerTop, area.right, area.bottom}));
+            const HWND innerWindow = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+            const std::optional<RECT> extra = ChildRect(innerWindow, dialog, harness::kInnerButtonId, "Button");
+            if (CHECK(extra.has_value()))
+                CHECK(SameRect(*extra, RECT{6, harness::kInnerTop + 4 + dy, 100, harness::kInnerTop + 24 + dy}));
+        } else if (std::string(c.dialog) == "older") {
+            CHECK(dx == 101);
+            // The left column grows by 50, the right column moves by 50 and
+            // its right edge by 101; the lower row moves down.
+            ExpectControl(dialog, shape, 1152, "Edit", 0, 0, 50, 0);
+            ExpectControl(dialog, shape, 1120, "Static", 0, 0, 50, dy);
+            ExpectControl(dialog, shape, 1121, "Static", 50, 0, 51, dy);
+            ExpectControl(dialog, shape, 65535, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, shape, 1088, "Static", 50, 0, 0, 0);
+            ExpectControl(dialog, shape, 1089, "Static", 0, dy, 0, 0);
+            ExpectControl(dialog, shape, 1136, "Static", 0, dy, 50, 0);
+            ExpectControl(dialog, shape, 1091, "Static", 50, dy, 0, 0);
+            ExpectControl(dialog, shape, 1137, "Static", 50, dy, 51, 0);
+            ExpectControl(dialog, shape, 1, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 2, "Button", dx, 0, 0, 0);
+            ExpectControl(dialog, shape, 1090, "Static", 0, 0, 0, 0);
+        } else if (std::string(c.dialog) == "older-no-field" || std::string(c.dialog) == "tabs") {
+            ExpectControl(dialog, shape, 1121, "Static", 0, 0, 0, 0);
+        }
+        for (HWND w = DialogOf(client.pid(), nullptr); w; w = DialogOf(client.pid(), nullptr)) {
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            WaitFor([&] { return !IsWindow(w); }, kTimeoutMs);
+        }
+        CHECK(client.Ended(kTimeoutMs));
+    }
+}
+
+// ---- caption buttons and menus on a real file dialog ---------------------------------------
+
+std::vector<std::pair<WPARAM, LPARAM>> g_hostCommands;
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        g_hostCommands.emplace_back(wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeHostWindow()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HostWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DravikTestHost";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
+// Writes a folder menu into the menu area: the items, then each folder
+// item's path at strings offset + id.
+void WriteFolderMenu(SharedRecord& rec, Dravik& dll, const std::vector<std::pair<std::string, UINT>>& items,
+                     const std::vector<std::pair<UINT, std::string>>& paths)
+{
+    std::uint8_t* area = rec.menuArea;
+    const std::uint8_t header[8] = {1, 0, 4, 0, 0, 0, 0, 0};
+    std::memcpy(area, header, sizeof header);
+    std::uint8_t* p = area + sizeof header;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        p += dll.addMenuItem(p, items[i].first.c_str(), items[i].second, FALSE, i + 1 == items.size());
+    rec.stringsOffset = static_cast<std::uint32_t>(p - area);
+    for (const auto& [id, path] : paths)
+        std::memcpy(area + rec.stringsOffset + id, path.c_str(), path.size() + 1);
+}
+
+HWND OpenMenuOf(DWORD pid)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w))
+            return w;
+    }
+    return nullptr;
+}
+
+POINT ButtonCentre(const WindowEntry& e, int button)
+{
+    const dravik::Rect32& b = e.buttons[button - 1];
+    return {e.windowRect.left + (b.left + b.right) / 2, e.windowRect.top + (b.top + b.bottom) / 2};
+}
+
+// An icon block with one 16 x 16 icon of 32-bit pixels in a single colour,
+// as a host stores it (directory, then the image as in an icon file).
+void WriteSolidIconBlock(std::uint8_t* block, COLORREF colour)
+{
+    constexpr int kSide = 16;
+    constexpr std::uint32_t kImageBytes = 40 + kSide * kSide * 4 + kSide * 4;
+    std::memset(block, 0, dravik::layout::kIconBlockBytes);
+    const std::uint16_t header[3] = {0, 1, 1};
+    std::memcpy(block, header, sizeof header);
+    std::uint8_t* entry = block + 6;
+    entry[0] = kSide;
+    entry[1] = kSide;
+    const std::uint16_t planes = 1, bits = 32, id = 1;
+    std::memcpy(entry + 4, &planes, 2);
+    std::memcpy(entry + 6, &bits, 2);
+    std::memcpy(entry + 8, &kImageBytes, 4);
+    std::memcpy(entry + 12, &id, 2);
+    BITMAPINFOHEADER bmp{};
+    bmp.biSize = sizeof bmp;
+    bmp.biWidth = kSide;
+    bmp.biHeight = 2 * kSide; // colour and mask
+    bmp.biPlanes = 1;
+    bmp.biBitCount = 32;
+    std::uint8_t* image = block + 6 + 14;
+    std::memcpy(image, &bmp, sizeof bmp);
+    const std::uint8_t bgra[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0xFF};
+    for (int i = 0; i < kSide * kSide; ++i)
+        std::memcpy(image + sizeof bmp + 4 * i, bgra, 4);
+    // The mask that follows stays zero: every pixel opaque.
+}
+
+// Optional pauses for screenshots: with DRAVIK_SHOTS=DIR set, the host
+// writes DIR\NAME.ready and waits until DIR\NAME.done exists (and with
+// DRAVIK_SHOTS_ENLARGE set the dialog is enlarged as well).
+void Pause(const char* name)
+{
+    char dir[MAX_PATH];
+    if (!GetEnvironmentVariableA("DRAVIK_SHOTS", dir, MAX_PATH))
+        return;
+    const std::string base = std::string(dir) + "\\" + name;
+    HANDLE f = CreateFileA((base + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE)
+        CloseHandle(f);
+    WaitFor([&] { return GetFileAttributesA((base + ".done").c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000);
+}
+
+// Clicks caption button `button`, waits for its menu, presses `keys` in it
+// and waits until it has closed. Returns false when no menu appeared.
+bool ChooseFromMenu(SharedRecord& rec, HWND dialog, const WindowEntry& e, DWORD pid, int button,
+                    std::initializer_list<WPARAM> keys, const char* pause = nullptr)
+{
+    const POINT at = ButtonCentre(e, button);
+    PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!CHECK(WaitFor([&] { return (menu = OpenMenuOf(pid)) != nullptr; }, kTimeoutMs)))
+        return false;
+    CHECK(rec.busyCount == 1);
+    CHECK(e.pressedButton == button);
+    if (pause)
+        Pause(pause);
+    for (WPARAM key : keys)
+        PostMessageA(menu, WM_KEYDOWN, key, 0);
+    CHECK(WaitFor([&] { return OpenMenuOf(pid) == nullptr && rec.busyCount == 0; }, kTimeoutMs));
+    // A click within 100 ms of the menu is ignored; the next one must not be.
+    Sleep(150);
+    return true;
+}
+
+std::string TextOf(HWND w)
+{
+    char text[520] = "";
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void FileDialogMenus()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const HWND host = MakeHostWindow();
+    if (!CHECK(host != nullptr))
+        return;
+    rec.hostWindow = dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(host));
+    std::strcpy(rec.newFolderLabel, "Neu");
+    std::strcpy(rec.knownFolderLabel, "Bekannt");
+    rec.detailsSwitch = 1;
+    if (GetEnvironmentVariableA("DRAVIK_SHOTS_ENLARGE", nullptr, 0)) {
+        rec.enlargeFlags = 1;
+        rec.widthPercent = 130;
+        rec.heightPercent = 125;
+        rec.rightLimit = 1024;
+        rec.bottomLimit = 740;
+    }
+
+    const std::string base = ExeDir() + "\\dvk-menus";
+    const std::string alpha = base + "\\Alpha\\";
+    const std::string beta = base + "\\Beta\\";
+    for (const std::string& d : {base, alpha, beta})
+        CreateDirectoryA(d.c_str(), nullptr);
+    WriteFolderMenu(rec, s.dll, {{"Alpha", 10}, {"---", 0}, {"Befehl 1", 1}}, {{10, alpha}});
+    dravik::AddRecentFolder(rec, beta);
+    // Button 1 shows the host's icon, button 2 the built-in one.
+    constexpr COLORREF kIconColour = RGB(255, 0, 0);
+    WriteSolidIconBlock(rec.buttonIcons[0], kIconColour);
+
+    Client client("file-dialog \"Dravik menus\"", base);
+    if (!CHECK(client.started()))
+        return;
+    const HWND dialog = FindDialog(client.pid(), "Dravik menus");
+    if (!CHECK(dialog != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, dialog);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(WaitFor([&] { return IsWindowVisible(dialog) && e.windowRect.right > e.windowRect.left; }, kTimeoutMs));
+    CHECK(e.buttonCount == 2);
+    CHECK(e.target != 0);
+    // The details switch put the file list into its report view.
+    const HWND list = FindWindowExA(GetDlgItem(dialog, 1121), nullptr, "SysListView32", nullptr);
+    constexpr LONG kViewMask = 0x3, kReportView = 0x1; // LVS_TYPEMASK, LVS_REPORT (the list view is LVS_LIST)
+    CHECK(list != nullptr && (GetWindowLongA(list, GWL_STYLE) & kViewMask) == kReportView);
+    const HWND nameControl = ToHwnd(e.target);
+
+    // Both buttons lie in the caption, button 1 right of button 2.
+    const RECT window = WindowRectOf(dialog);
+    CHECK(EqualRect(&window, reinterpret_cast<const RECT*>(&e.windowRect)));
+    CHECK(e.buttons[1].right == e.buttons[0].left);
+    for (int b = 1; b <= 2; ++b) {
+        const POINT c = ButtonCentre(e, b);
+        CHECK(SendMessageA(dialog, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)) == HTCAPTION);
+    }
+    // The library draws after the caption is painted: the button's
+    // lower right corner has the frame's dark shadow, which the caption has not.
+    const POINT corner{window.left + e.buttons[0].right - 1, window.top + e.buttons[0].bottom - 1};
+    const POINT caption{window.left + e.buttons[1].left - 6, corner.y};
+    HDC screen = GetDC(nullptr);
+    CHECK(WaitFor([&] { return GetPixel(screen, corner.x, corner.y) == GetSysColor(COLOR_3DDKSHADOW); }, kTimeoutMs));
+    CHECK(GetPixel(screen, caption.x, caption.y) != GetSysColor(COLOR_3DDKSHADOW));
+    // Inside button 1 the host's icon, scaled to the button; button 2 has
+    // the built-in icon, which has no such red.
+    const int iconSide = GetSystemMetrics(SM_CYSIZE) - 6;
+    const POINT icon1{window.left + e.buttons[0].left + 1 + iconSide / 2, window.top + e.buttons[0].top + 1 + iconSide / 2};
+    const POINT icon2{window.left + e.buttons[1].left + 1 + iconSide / 2, window.top + e.buttons[1].top + 1 + iconSide / 2};
+    CHECK(WaitFor([&] { return GetPixel(screen, icon1.x, icon1.y) == kIconColour; }, kTimeoutMs));
+    CHECK(GetPixel(screen, icon2.x, icon2.y) != kIconColour);
+    ReleaseDC(nullptr, screen);
+    Pause("buttons");
+
+    // The typed file name survives going to a folder.
+    SendMessageA(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("brief.txt"));
+
+    // Button 2: the recent list; its first item is Beta.
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN}, "recent-menu"))
+        return;
+    CHECK(TextOf(nameControl) == "brief.txt");
+    CHECK(e.pressedButton == 2); // released by the next click, 100 ms on
+
+    // Button 1 in Beta: Beta is not in the menu, so the extra item offers
+    // it as a new folder; the last item is command 1.
+    g_hostCommands.clear();
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_UP, VK_RETURN}, "folder-menu"))
+        return;
+    CHECK(dravik::FieldText(rec.extraItem, 2048) == "Neu: \"Beta  (Z:)\"");
+    CHECK(WaitFor([&] { return !g_hostCommands.empty(); }, kTimeoutMs));
+    CHECK(g_hostCommands.size() == 1 && g_hostCommands[0] == std::make_pair(WPARAM{1014}, LPARAM{1}));
+
+    // Button 1, first item: Alpha, from the menu area.
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_RETURN}))
+        return;
+    CHECK(TextOf(nameControl) == "brief.txt");
+
+    // While another process holds the menu mutex a click shows no menu; the
+    // button is released again so that the next click works.
+    HANDLE menuMutex = CreateMutexA(nullptr, FALSE, "RDvkHookProp-417265qwxmzbhr802tyo");
+    if (CHECK(menuMutex != nullptr) && CHECK(WaitForSingleObject(menuMutex, 0) == WAIT_OBJECT_0)) {
+        const POINT at = ButtonCentre(e, 2);
+        PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        CHECK(WaitFor([&] { return e.pressedButton == 2; }, kTimeoutMs));
+        CHECK(WaitFor([&] { return e.pressedButton == 0; }, kTimeoutMs));
+        CHECK(OpenMenuOf(client.pid()) == nullptr);
+        CHECK(rec.busyCount == 0);
+        ReleaseMutex(menuMutex);
+    }
+    if (menuMutex)
+        CloseHandle(menuMutex);
+
+    // In Alpha the extra item names the menu's own item; choosing it (the
+    // second item) sends command 9 with the folder behind the text.
+    g_hostCommands.clear();
+    if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_DOWN, VK_RETURN}))
+        return;
+    const std::string extra = dravik::FieldText(rec.extraItem, 2048);
+    CHECK(extra == "Bekannt: \"Alpha\"");
+    CHECK(dravik::FieldText(rec.extraItem + extra.size() + 1, 2048 - extra.size() - 1) == alpha);
+    CHECK(WaitFor([&] { return !g_hostCommands.empty(); }, kTimeoutMs));
+    CHECK(g_hostCommands.size() == 1 && g_hostCommands[0] == std::make_pair(WPARAM{1014}, LPARAM{9}));
+
+    // Closing puts the folder shown first in the recent list.
+    Pause("before-close");
+    const int number = PropertyOf(dialog);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    CHECK(WaitFor([&] { return rec.entries[number - 1].window == 0; }, kTimeoutMs));
+    CHECK(rec.recentCount == 2);
+    CHECK(dravik::FieldText(rec.recent[0], 260) == alpha);
+    CHECK(dravik::FieldText(rec.recent[1], 260) == beta);
+    CHECK(rec.busyCount == 0);
+    CHECK(client.Ended(kTimeoutMs));
+    DestroyWindow(host);
+}
+
+// ---- Explorer folder windows -------------------------------------------------------------------
+
+void ExplorerSwitch()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    rec.explorerSwitch = 1;
+    std::strcpy(rec.newFolderLabel, "Neu");
+    WriteFolderMenu(rec, s.dll, {{"Befehl 1", 1}}, {});
+    Client client("explorer", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND folder = FindClientWindow(client.pid(), "CabinetWClass", nullptr);
+    if (!CHECK(folder != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, folder);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(e.kind == 5);
+    CHECK(e.target == 0);
+    CHECK(e.buttonCount == 2);
+
+    // The folder shown is read from the title; Escape closes the menu
+    // without a choice.
+    SendMessageA(folder, WM_NCACTIVATE, TRUE, 0);
+    if (ChooseFromMenu(rec, folder, e, client.pid(), 1, {VK_ESCAPE}))
+        CHECK(dravik::FieldText(rec.extraItem, 2048) == "Neu: \"Briefe  (C:)\"");
+
+    // With the switch off the window loses its buttons at its next caption
+    // repaint and is not augmented again.
+    rec.explorerSwitch = 0;
+    SendMessageA(folder, WM_NCPAINT, 1, 0);
+    SendMessageA(folder, WM_NCACTIVATE, TRUE, 0);
+    int augmented = 0;
+    for (const WindowEntry& x : rec.entries)
+        augmented += x.window == dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(folder)) && x.augmented;
+    CHECK(augmented == 0);
+
+    PostMessageA(folder, WM_CLOSE, 0, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
+// ---- folder-browse dialogs -----------------------------------------------------------------------
+
+void FolderBrowse()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    rec.enlargeFlags = 1; // never for folder-browse dialogs
+    rec.widthPercent = 150;
+    rec.heightPercent = 150;
+    rec.rightLimit = rec.bottomLimit = 100000;
+    const std::string base = ExeDir() + "\\dvk-browse";
+    const std::string gamma = base + "\\Gamma\\";
+    for (const std::string& d : {base, gamma})
+        CreateDirectoryA(d.c_str(), nullptr);
+    dravik::AddRecentFolder(rec, gamma);
+
+    Client client("browse", base);
+    if (!CHECK(client.started()))
+        return;
+    const HWND dialog = FindDialog(client.pid(), nullptr);
+    if (!CHECK(dialog != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, dialog);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, kTimeoutMs));
+    CHECK(e.flags == 1); // folder-browse, not enlarged
+    CHECK(e.target == 1126);
+
+    // The recent folder goes to the dialog as a path without its backslash.
+    if (ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+        const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
+        CHECK(WaitFor([&] { return TextOf(dialog) == expected; }, kTimeoutMs));
+        CHECK(dravik::FieldText(rec.recent[0], 260) == gamma);
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
+// ---- TfFileDlg dialogs ---------------------------------------------------------------------------
+
+void TfFileDialogGoesToFolder()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const std::string folder = "C:\\windows\\";
+    dravik::AddRecentFolder(rec, folder);
+    Client client("tffiledlg", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND window = FindClientWindow(client.pid(), "TfFileDlgTest", "Dateiauswahl");
+    if (!CHECK(window != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, window);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const WindowEntry& e = *entry;
+    CHECK(e.kind == 4);
+    const HWND combo = FindWindowExA(window, nullptr, "TdxSavedComboBox", nullptr);
+    const HWND field = GetDlgItem(combo, 1001);
+    CHECK(field != nullptr && ToHwnd(e.target) == field);
+
+    // The folder is put into the name field and confirmed with Enter; the
+    // typed name comes back.
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("datei.txt"));
+    if (ChooseFromMenu(rec, window, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+        CHECK(WaitFor([&] { return TextOf(window) == "enter:" + folder; }, kTimeoutMs));
+        CHECK(TextOf(field) == "datei.txt");
+    }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
+// ---- office 97 dialogs ---------------------------------------------------------------------------
+
+// With a visible, enabled button 1 the dialog gets IDOK; without, the name
+// field gets the Enter key. Either way the typed name comes back.
+void Office97GoesToFolder()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    const std::string folder = "C:\\windows\\";
+    for (const char* variant : {"ok", "enter"}) {
+        // First in the list again: closing the last window put its folder first.
+        dravik::AddRecentFolder(rec, folder);
+        Client client(std::string("office97 ") + variant, ExeDir());
+        if (!CHECK(client.started()))
+            continue;
+        const HWND window = FindClientWindow(client.pid(), "bosa_sdm_Mso96", "Office");
+        if (!CHECK(window != nullptr))
+            continue;
+        WindowEntry* entry = AugmentedEntry(rec, window);
+        if (!CHECK(entry != nullptr && entry->augmented == 1))
+            continue;
+        const WindowEntry& e = *entry;
+        CHECK(e.kind == 2);
+        const HWND field = GetDlgItem(window, 39);
+        CHECK(ToHwnd(e.target) == field);
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("bericht.doc"));
+        if (ChooseFromMenu(rec, window, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
+            const std::string expected = std::string(variant) + ":" + folder;
+            if (!CHECK(WaitFor([&] { return TextOf(window) == expected; }, kTimeoutMs)))
+                std::printf("  title '%s'\n", TextOf(window).c_str());
+            CHECK(TextOf(field) == "bericht.doc");
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        CHECK(client.Ended(kTimeoutMs));
+    }
 }
 
 DWORD WINAPI ReleaseThread(LPVOID context)
@@ -507,6 +1123,12 @@ int main(int argc, char** argv)
         {"inert", InertWithoutMapping},
         {"short-mapping", ShortMapping},
         {"debug-proc", DebugProcFilters},
+        {"enlarge", EnlargeDialogs},
+        {"file-dialog-menus", FileDialogMenus},
+        {"explorer", ExplorerSwitch},
+        {"folder-browse", FolderBrowse},
+        {"tffiledlg", TfFileDialogGoesToFolder},
+        {"office97", Office97GoesToFolder},
     };
     for (const Entry& e : scenarios) {
         if (scenario == e.name) {
