@@ -29,7 +29,7 @@ xdotool type --delay 50 "lena"; xdotool key Return
 xdotool mousemove 552 364; shot menu-bubble         # over lesson picture 1
 xdotool mousemove 860 420; shot menu-teacher         # over the teacher
 xdotool mousemove 552 364 click 1; shot grid         # lesson 1 starts
-xdotool mousemove 396 288 click 1; shot mono         # its first question, Mono Choice
+xdotool mousemove 540 288 click 1; shot mono         # its first question after two information pages, Mono Choice
 xdotool mousemove 620 592; shot mono-hover           # over the preview picture
 xdotool click 1; sleep 1; xdotool key Return         # accept the deduction
 shot viewer; xdotool key Escape                      # the picture viewer
@@ -40,8 +40,9 @@ xdotool key Escape; shot mono-done
 xdotool mousemove 900 588 click 1                    # "Weiter"
 xdotool mousemove 878 472 click 1; shot judgement    # "Ergebnis"
 xdotool key Escape
-for button in 468 540 612; do                        # the other three questions
-    xdotool mousemove "$button" 288 click 1; sleep 1; xdotool key Return
+# The other ten questions; buttons stand six to a row, 72 pixels apart.
+for button in "396 288" "468 288" "612 288" "684 288" "756 288" "396 360" "468 360" "540 360" "612 360" "684 360"; do
+    xdotool mousemove $button click 1; sleep 1; xdotool key Return
 done
 shot result
 xdotool key Return
