@@ -177,8 +177,8 @@ void arrangementHidesSolution(Findings& f, int count, double arrangement)
             good << QString::number(k);
     }
     f.error(QStringLiteral("Anordnung"),
-            QStringLiteral("Quellbild %1 steht schon unter seinem eigenen Ziel; bei %2 Bildern mischen nur die "
-                           "Anordnungen %3 alle")
+            QStringLiteral("Quellbild %1 steht schon unter seinem eigenen Ziel; bei %2 Bildern vertauscht alle: "
+                           "Anordnung %3")
                 .arg(own.join(QStringLiteral(", ")))
                 .arg(count)
                 .arg(good.join(QStringLiteral(", "))));
