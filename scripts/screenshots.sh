@@ -33,7 +33,7 @@ xdotool type --delay 50 "lena"; xdotool key Return
 xdotool mousemove 552 364; shot menu-bubble         # over lesson picture 1
 xdotool mousemove 860 420; shot menu-teacher         # over the teacher
 xdotool mousemove 552 364 click 1; shot grid         # lesson 1 starts
-xdotool mousemove 396 288 click 1; shot mono         # its first question, Mono Choice
+xdotool mousemove 540 288 click 1; shot mono         # its first question after two information pages, Mono Choice
 xdotool mousemove 620 592; shot mono-hover           # over the preview picture
 xdotool click 1; sleep 1; xdotool key Return         # accept the deduction
 shot viewer; xdotool key Escape                      # the picture viewer
@@ -44,8 +44,18 @@ xdotool key Escape; shot mono-done
 xdotool mousemove 900 588 click 1                    # "Weiter"
 xdotool mousemove 878 472 click 1; shot judgement    # "Ergebnis"
 xdotool key Escape
-for button in 468 540 612; do                        # the other three questions
-    xdotool mousemove "$button" 288 click 1; sleep 1; xdotool key Return
+# The two information pages end with their "Weiter"; the other eight
+# questions are given up with Return. Buttons stand six to a row, 72 pixels apart.
+for button in "396 288" "468 288"; do
+    xdotool mousemove $button click 1; sleep 1; xdotool mousemove 884 588 click 1
+done
+for button in "612 288" "684 288" "756 288" "396 360" "468 360" "540 360" "612 360" "684 360"; do
+    xdotool mousemove $button click 1; sleep 1
+    case "$button" in
+    "612 360") xdotool mousemove 900 588 click 1; sleep 1 ;;   # Mono Choice: "Übernehmen" with nothing chosen
+    esac
+    xdotool key Return
+    case "$button" in "684 288"|"612 360") sleep 1; xdotool key Escape ;; esac   # the judgement after 5 and 10
 done
 shot result
 xdotool key Return

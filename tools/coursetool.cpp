@@ -18,9 +18,14 @@
 #include "picturesfile.h"
 #include "zotefile.h"
 
+#include "forms.h"
+#include "twips.h"
+
 #include <QBuffer>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +56,7 @@ public:
     }
     void points(double n)
     {
+        fullPoints = n;
         if (n <= 0)
             error(QStringLiteral("Punkte"), QStringLiteral("eine Frage braucht mehr als 0 Punkte"));
     }
@@ -68,6 +74,10 @@ public:
     }
     const QString& file() const { return m_file; }
 
+    // What the lesson tells about the question, and what the check found.
+    bool testLesson = false;
+    double fullPoints = 0;
+
 private:
     QString line(const QString& field, const QString& text) const
     {
@@ -80,6 +90,169 @@ private:
 using Pictures = QList<std::pair<QString, QString>>; // field name, file name
 
 QString n(const char* name, int k) { return QString::fromUtf8(name) + u' ' + QString::number(k); }
+
+// ---- content traps that only show while a pupil works ---------------------
+
+QString decimal(double x) { return QString::number(x, 'g', 6).replace(u'.', u','); }
+
+// A click into an answer box selects at most five underscores, so a longer
+// run leaves underscores behind that the pupil has to find and delete.
+void placeholderRuns(Findings& f, const QString& field, const QString& text)
+{
+    int run = 0;
+    int longest = 0;
+    for (const QChar c : text) {
+        run = c == u'_' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    if (longest > 5)
+        f.error(field, QStringLiteral("%1 Unterstriche in Folge; ein Klick markiert höchstens fünf, der Rest bleibt "
+                                      "stehen")
+                           .arg(longest));
+}
+
+// With every field wrong the pupil must end at 0 points; a smaller total
+// deduction leaves points for a completely wrong answer.
+void deductionCoversPoints(Findings& f, double points, int fields, double perField)
+{
+    if (fields > 0 && points > fields * perField + 1e-9)
+        f.error(QStringLiteral("Abzug je Fehler"),
+                QStringLiteral("alle %1 Felder falsch kosten nur %2 von %3 Punkten; der Abzug muss mindestens %4 sein")
+                    .arg(fields)
+                    .arg(decimal(fields * perField), decimal(points), decimal(std::ceil(points / fields * 100) / 100)));
+}
+
+// A label with word wrap breaks a text wider than itself into a second line,
+// which runs into the row below: measured with the window's own font.
+void fitsLabel(Findings& f, const QString& field, const QString& text, const QFont& font, int widthTwips)
+{
+    if (text.isEmpty())
+        return;
+    const double twips = QFontMetricsF(font).horizontalAdvance(text) * Twips::kPerPixel / Twips::zoom();
+    if (twips > widthTwips)
+        f.error(field, QStringLiteral("der Text ist breiter als sein Feld (%1 statt %2 Twips) und bricht in die "
+                                      "nächste Zeile um; kürzer fassen")
+                           .arg(qRound(twips))
+                           .arg(widthTwips));
+}
+
+// The source shown under each column, by picture count and arrangement
+// number (the window's table; four pictures with arrangement 4 as we chose).
+std::array<int, 5> arrangedSources(int count, int arrangement)
+{
+    static const std::array<std::array<int, 5>, 5> three = {{{3, 2, 1}, {1, 3, 2}, {2, 1, 3}, {1, 3, 2}, {3, 1, 2}}};
+    static const std::array<std::array<int, 5>, 5> four = {
+        {{4, 3, 2, 1}, {4, 1, 3, 2}, {2, 4, 1, 3}, {2, 1, 4, 3}, {1, 4, 3, 2}}};
+    static const std::array<std::array<int, 5>, 5> five = {
+        {{3, 4, 2, 5, 1}, {4, 1, 3, 5, 2}, {2, 5, 4, 1, 3}, {2, 1, 5, 3, 4}, {5, 1, 4, 3, 2}}};
+    if (arrangement >= 0 && arrangement <= 4) {
+        if (count == 3)
+            return three[arrangement];
+        if (count == 4)
+            return four[arrangement];
+        if (count == 5)
+            return five[arrangement];
+    }
+    return {1, 2, 3, 4, 5}; // other numbers leave every source at its design place
+}
+
+void arrangementHidesSolution(Findings& f, int count, double arrangement)
+{
+    const int a = arrangement == std::floor(arrangement) ? int(arrangement) : -1;
+    const auto columns = arrangedSources(count, a);
+    QStringList own;
+    for (int c = 0; c < count; ++c) {
+        if (columns[c] == c + 1)
+            own << QString::number(c + 1);
+    }
+    if (own.isEmpty())
+        return;
+    QStringList good;
+    for (int k = 0; k <= 4; ++k) {
+        const auto other = arrangedSources(count, k);
+        bool mixed = true;
+        for (int c = 0; c < count; ++c)
+            mixed = mixed && other[c] != c + 1;
+        if (mixed)
+            good << QString::number(k);
+    }
+    f.error(QStringLiteral("Anordnung"),
+            QStringLiteral("Quellbild %1 steht schon unter seinem eigenen Ziel; bei %2 Bildern vertauscht alle: "
+                           "Anordnung %3")
+                .arg(own.join(QStringLiteral(", ")))
+                .arg(count)
+                .arg(good.join(QStringLiteral(", "))));
+}
+
+// Captions that sort in the order of the solution ("Bild 1", "Bild 2" ...)
+// tell the pupil where each source belongs.
+void captionsGiveAway(Findings& f, const std::array<QString, 5>& captions, int count)
+{
+    QCollator collator(QLocale(QLocale::German));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList shown;
+    for (int k = 0; k < count; ++k) {
+        if (!captions[k].trimmed().isEmpty())
+            shown << captions[k].trimmed();
+    }
+    if (shown.size() < 2)
+        return;
+    for (int k = 1; k < shown.size(); ++k) {
+        if (collator.compare(shown[k - 1], shown[k]) >= 0)
+            return;
+    }
+    f.error(QStringLiteral("Quellbild-Text 1"),
+            QStringLiteral("die Bildtexte „%1“ stehen in der Reihenfolge der Lösung und verraten sie")
+                .arg(shown.join(QStringLiteral("“, „"))));
+}
+
+bool containsMode(double mode) { return mode == 3 || mode == 4; }
+
+// Whether an earlier right answer always matches first wherever this one
+// would, so that this one never decides.
+bool shadowedBy(const QString& earlier, const QString& later, double mode)
+{
+    if (mode == 1)
+        return earlier == later;
+    if (mode == 2)
+        return earlier.compare(later, Qt::CaseInsensitive) == 0;
+    if (mode == 3)
+        return later.contains(earlier);
+    return later.contains(earlier, Qt::CaseInsensitive);
+}
+
+void openAnswerTraps(const OpenQuestion& q, Findings& f)
+{
+    const double mode = q.comparisonMode.toNumber();
+    for (int k = 0; k < 6; ++k) {
+        const QString& answer = q.rightAnswers[k];
+        if (answer.isEmpty())
+            continue;
+        if (containsMode(mode) && answer.size() <= 2)
+            f.error(n("Richtige Antwort", k + 1),
+                    QStringLiteral("„%1“ ist zu kurz für „enthält“: es steckt auch in ganz anderen Antworten")
+                        .arg(answer));
+        bool shadowed = false;
+        for (int j = 0; j < k; ++j)
+            shadowed = shadowed || (!q.rightAnswers[j].isEmpty() && shadowedBy(q.rightAnswers[j], answer, mode));
+        if (!shadowed && !f.testLesson && q.rightFeedback[k].trimmed().isEmpty())
+            f.error(n("Rückmeldung richtig", k + 1),
+                    QStringLiteral("leer, obwohl Richtige Antwort %1 („%2“) passen kann: die Rückmeldung bliebe leer")
+                        .arg(k + 1)
+                        .arg(answer));
+    }
+    // The wrong-answer search compares with "contains, ignoring case".
+    const double wrongMode = q.wrongAnswerSearch == 1 ? 4 : mode;
+    for (int k = 0; k < 5; ++k) {
+        const QString& answer = q.wrongAnswers[k];
+        if (!answer.isEmpty() && containsMode(wrongMode) && answer.size() <= 2)
+            f.error(n("Falsche Antwort", k + 1),
+                    QStringLiteral("„%1“ ist zu kurz für „enthält“: es steckt auch in richtigen Antworten")
+                        .arg(answer));
+    }
+    placeholderRuns(f, QStringLiteral("Vorgabe"), q.presetAnswer);
+}
 
 void checkKeys(Findings& f, const std::array<QString, 5>& answers, const std::array<double, 5>& keys, bool single)
 {
@@ -115,6 +288,8 @@ void checkQuestion(const MonoQuestion& q, Findings& f, Pictures& p)
     for (int k = 0; k < 5; ++k)
         keys[k] = q.keys[k];
     checkKeys(f, q.answers, keys, true);
+    for (int k = 0; k < 5; ++k)
+        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), 8655);
     p = {{"Fragebild", q.questionPicture}, {"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -129,6 +304,12 @@ void checkQuestion(const MultiQuestion& q, Findings& f, Pictures& p)
     for (int k = 0; k < 5; ++k)
         keys[k] = q.keys[k].toNumber();
     checkKeys(f, q.answers, keys, false);
+    int shown = 0;
+    for (int k = 0; k < 5; ++k) {
+        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), 8775);
+        shown += q.answers[k].isEmpty() ? 0 : 1;
+    }
+    deductionCoversPoints(f, q.points, shown, q.deductionPerError);
     p = {{"Fragebild", q.questionPicture}, {"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -158,6 +339,7 @@ void checkQuestion(const OpenQuestion& q, Findings& f, Pictures& p)
         if (!right)
             f.error(QStringLiteral("Ersatzauswahl"), QStringLiteral("keine Ersatzantwort ist als richtig markiert"));
     }
+    openAnswerTraps(q, f);
     p = {{"Fragebild", q.questionPicture}, {"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -178,6 +360,13 @@ void checkQuestion(const MatchingQuestion& q, Findings& f, Pictures& p)
     }
     if (used == 0)
         f.error(QStringLiteral("Antwort 1"), QStringLiteral("keine Antwort angegeben, die Frage zeigt kein Feld"));
+    if (q.listLayout != 1) {
+        const QFont font = q.courierFlag.toNumber() != 0 ? courier(12, true) : arial(12, true);
+        const int width = q.shortCodeLayout.toNumber() == 1 ? 8000 : 6255;
+        for (int k = 0; k < 5; ++k)
+            fitsLabel(f, n("Aussage", k + 1), q.statements[k], font, width);
+    }
+    deductionCoversPoints(f, q.points.toNumber(), used, q.deductionPerWrongField);
     if (q.colourHelpLevel < 0 || q.colourHelpLevel > 2)
         f.error(QStringLiteral("Farbhilfe"), QStringLiteral("nur 0, 1 oder 2"));
     p = {{"Fragebild", q.questionPicture}, {"Vorschaubild", q.previewPicture.toString()},
@@ -206,6 +395,10 @@ void checkQuestion(const GapTextQuestion& q, Findings& f, Pictures& p)
         else if (std::none_of(q.gaps.begin(), q.gaps.end(), [&](const auto& gap) { return gap.choice == expected; }))
             f.error(n("Lücke", g), QStringLiteral("„%1“ steht auf keinem Auswahlfeld").arg(expected));
     }
+    if (q.fontSize == 0)
+        f.error(QStringLiteral("Schriftgröße"), QStringLiteral("fehlt (0); der Lückentext braucht eine Schriftgröße, "
+                                                               "z. B. 13"));
+    deductionCoversPoints(f, q.points.toNumber(), int(count), q.deductionPerWrongGap);
     p = {{"Vorschaubild", q.previewPicture.toString()}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -230,6 +423,9 @@ void checkQuestion(const PicturesQuestion& q, Findings& f, Pictures& p)
             p.append({n("Quellbild", k + 1), q.sourcePictures[k].toString()});
         p.append({n("Oberes Bild", k + 1), q.topPictures[k]});
     }
+    arrangementHidesSolution(f, int(count), arrangement);
+    captionsGiveAway(f, q.sourceCaptions, int(count));
+    deductionCoversPoints(f, q.points.toNumber(), int(count), q.deductionPerWrongPicture);
 }
 
 void checkQuestion(const LongMatchQuestion& q, Findings& f, Pictures& p)
@@ -249,6 +445,23 @@ void checkQuestion(const LongMatchQuestion& q, Findings& f, Pictures& p)
         if (q.flashSpeed * a.size() > 65535)
             f.hint(QStringLiteral("Blitzgeschwindigkeit"), QStringLiteral("ein Blitzwort stünde länger als 65 s"));
     }
+    int used = 0;
+    for (int k = 0; k < 5; ++k) {
+        if (q.firstAnswers[k].isEmpty())
+            continue;
+        ++used;
+        placeholderRuns(f, n("Vorgabe", k + 1), q.startTexts[k]);
+        QString statement = q.statements[k];
+        if (statement.endsWith(u'#'))
+            statement.chop(1);
+        if (q.secretWriting == 1)
+            continue; // shown in a symbol font, not measured
+        if (q.variantCode == 2)
+            fitsLabel(f, n("Aussage", k + 1), statement, arial(statement.size() > 50 ? 10 : 14.25), 6735);
+        else
+            fitsLabel(f, n("Aussage", k + 1), statement, q.typewriterFlag == 1 ? courier(12) : arial(12), 9132);
+    }
+    deductionCoversPoints(f, q.points, used, q.deductionPerWrongField);
     p = {{"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -663,6 +876,20 @@ private:
                 m_report.errors.append(qwhere + QStringLiteral(": ") + error);
                 continue;
             }
+            // Two lessons may share a question folder; a file that one of
+            // them defines differently would silently replace the other's.
+            const QString key = folder.toUpper() + u'/' + name.toUpper();
+            if (const auto earlier = m_defined.find(key); earlier != m_defined.end()) {
+                if (earlier->second.second != *file) {
+                    m_report.errors.append(
+                        QStringLiteral("%1: die Fragedatei %2 ist in %3 anders festgelegt; beide schreiben dieselbe "
+                                       "Datei, eine Lektion bekäme die falsche Frage")
+                            .arg(qwhere, l.questionFolder + name, earlier->second.first));
+                    continue;
+                }
+            } else {
+                m_defined.emplace(key, std::make_pair(where, *file));
+            }
             write(questionDir + u'/' + name, *file);
             ++m_report.questions;
         }
@@ -675,6 +902,7 @@ private:
     Report& m_report;
     QString m_source;
     QString m_target;
+    std::map<QString, std::pair<QString, QByteArray>> m_defined; // question file -> lesson, bytes
 };
 
 // ---- check --------------------------------------------------------------
@@ -746,24 +974,43 @@ private:
             f.error(QStringLiteral("Lexikon"), QStringLiteral("Datei „%1“ fehlt").arg(l.lexiconFile));
 
         const QString relative = folder.mid(m_folder.size() + 1);
-        for (const QString& name : l.questions)
-            question(relative, folder, name);
+        const bool test = l.head.lessonMode() == LessonMode::Test;
+        std::optional<double> possible = 0;
+        for (const QString& name : l.questions) {
+            const auto points = question(relative, folder, name, test);
+            possible = possible && points ? std::optional<double>(*possible + *points) : std::nullopt;
+        }
+        // Only information pages: the end always measures 0 %, and any
+        // threshold above 0 then picks a text about failing.
+        if (possible && *possible == 0 && !l.questions.isEmpty()) {
+            for (int k = 0; k < 5; ++k) {
+                if (l.thresholds[k].toNumber() > 0) {
+                    f.error(QStringLiteral("Schwelle T%1").arg(k),
+                            QStringLiteral("die Lektion vergibt keine Punkte und endet immer bei 0 %; alle Schwellen "
+                                           "auf 0 setzen und Urteil X0 für das Ende schreiben"));
+                    break;
+                }
+            }
+        }
     }
 
-    void question(const QString& relative, const QString& folder, const QString& name)
+    // The question's full points, none when it cannot be read.
+    std::optional<double> question(const QString& relative, const QString& folder, const QString& name, bool test)
     {
         Findings f(m_report, relative + name);
+        f.testLesson = test;
         const auto bytes = qf::readQuestionBytes(folder + name);
         if (!bytes) {
             f.error({}, QStringLiteral("Fragedatei fehlt"));
-            return;
+            return std::nullopt;
         }
         ++m_report.questions;
         Pictures pictures;
         if (!typeOf(name)->check(*bytes, f, pictures))
-            return;
+            return std::nullopt;
         for (const auto& [field, file] : pictures)
             picture(f, field, folder, file);
+        return f.fullPoints;
     }
 
     void programFiles()

@@ -167,6 +167,142 @@ TEST(CourseTool, BadCallsAndSourcesGiveAReasonNotACrash)
     }
 }
 
+// One lesson around one question, built into a program folder and checked.
+QStringList checkOneLesson(const QString& root, const QByteArray& lessonHead, const QByteArray& question)
+{
+    const QString src = root + "/quelle";
+    QDir(src).removeRecursively();
+    put(src + "/LEKTION0.json", "{" + lessonHead + R"("Fragenordner": "L0\\", "Fragen": [)" + question + "]}");
+    const Report built = buildCourse(src, root + "/ziel");
+    EXPECT_TRUE(built.errors.isEmpty()) << built.errors.join('\n').toStdString();
+    return checkCourse(root + "/ziel").errors;
+}
+
+TEST(CourseTool, CheckCatchesTrapsThatOnlyShowWhileAPupilWorks)
+{
+    QTemporaryDir dir;
+    const QByteArray uebung = R"("Modus": 1, "Schwelle T0": 90, "Schwelle T1": 50, )";
+    const QByteArray test = R"("Modus": 0, "Schwelle T0": 90, "Schwelle T1": 50, )";
+    const QByteArray noThresholds = R"("Modus": 2, )";
+    struct Case {
+        const char* name;
+        QByteArray head;
+        QByteArray question;
+        QString line;   // the report line expected (or not expected)
+        bool reported;
+    };
+    const Case cases[] = {
+        {"six underscores in a start text", uebung,
+         R"({"Datei": "A.007", "Punkte": 2, "Abzug je Fehler": 2, "Aussage 1": "Winkel", "Antwort 1": "ein rechter Winkel", "Vorgabe 1": "ein ______ Winkel"})",
+         "L0\\A.007: Vorgabe 1: 6 Unterstriche in Folge", true},
+        {"five underscores are one click", uebung,
+         R"({"Datei": "A.007", "Punkte": 2, "Abzug je Fehler": 2, "Aussage 1": "Winkel", "Antwort 1": "ein rechter Winkel", "Vorgabe 1": "ein _____ Winkel"})",
+         "Vorgabe 1", false},
+        {"six underscores in an open preset", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Richtige Antwort 1": "90°", "Rückmeldung richtig 1": "Ja.", "Vorgabe": "______°"})",
+         "L0\\A.004: Vorgabe: 6 Unterstriche", true},
+        {"gap text without font size", uebung,
+         R"({"Datei": "A.006", "Punkte": 1, "Abzug je Fehler": 1, "Lückentext": "Ein [1].", "Anzahl Lücken": 1, "Auswahl 1": "Kreis", "Lücke 1": "Kreis"})",
+         "L0\\A.006: Schriftgröße: fehlt (0)", true},
+        {"number range bound without feedback", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Zahlenbereich": 1, "Richtige Antwort 1": "90°", "Richtige Antwort 2": "90", "Richtige Antwort 3": "90", "Rückmeldung richtig 1": "Richtig."})",
+         "L0\\A.004: Rückmeldung richtig 2: leer, obwohl Richtige Antwort 2 („90“) passen kann", true},
+        {"a right answer behind an equal one never decides", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Zahlenbereich": 1, "Richtige Antwort 1": "90°", "Richtige Antwort 2": "90", "Richtige Antwort 3": "90", "Rückmeldung richtig 1": "Richtig.", "Rückmeldung richtig 2": "Richtig."})",
+         "Rückmeldung richtig", false},
+        {"a test shows no feedback", test,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Richtige Antwort 1": "Quadrat"})",
+         "Rückmeldung richtig", false},
+        {"one digit searched with contains", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 4, "Richtige Antwort 1": "8", "Rückmeldung richtig 1": "Ja."})",
+         "L0\\A.004: Richtige Antwort 1: „8“ ist zu kurz für „enthält“", true},
+        {"wrong-answer search always contains", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Falsche immer suchen": 1, "Richtige Antwort 1": "8 cm", "Rückmeldung richtig 1": "Ja.", "Falsche Antwort 1": "4"})",
+         "L0\\A.004: Falsche Antwort 1: „4“ ist zu kurz", true},
+        {"short wrong answer compared for equality", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Richtige Antwort 1": "8 cm", "Rückmeldung richtig 1": "Ja.", "Falsche Antwort 1": "4"})",
+         "Falsche Antwort 1", false},
+        {"wrong fields cannot cost all points", uebung,
+         R"({"Datei": "A.003", "Punkte": 5, "Abzug je Fehler": 0.5, "Aussage 1": "a", "Antwort 1": "x", "Aussage 2": "b", "Antwort 2": "y"})",
+         "L0\\A.003: Abzug je Fehler: alle 2 Felder falsch kosten nur 1 von 5 Punkten; der Abzug muss mindestens 2,5 sein", true},
+        {"wrong ticks cost all points", uebung,
+         R"({"Datei": "A.002", "Punkte": 2, "Abzug je Fehler": 1, "Antwort 1": "a", "Antwort 2": "b", "Schlüssel 1": 1})",
+         "Abzug je Fehler", false},
+        {"no deduction on a gap text", uebung,
+         R"({"Datei": "A.006", "Punkte": 2, "Schriftgröße": 13, "Lückentext": "Ein [1].", "Anzahl Lücken": 1, "Auswahl 1": "Kreis", "Lücke 1": "Kreis"})",
+         "L0\\A.006: Abzug je Fehler: alle 1 Felder falsch kosten nur 0 von 2 Punkten", true},
+        {"a source under its own target", uebung,
+         R"({"Datei": "A.009", "Punkte": 3, "Abzug je Fehler": 1, "Anzahl Bilder": 3, "Anordnung": 0, "Quellbild 1": "A.BMP", "Quellbild 2": "B.BMP", "Quellbild 3": "C.BMP"})",
+         "L0\\A.009: Anordnung: Quellbild 2 steht schon unter seinem eigenen Ziel; bei 3 Bildern vertauscht alle: Anordnung 4", true},
+        {"four pictures, arrangement 1", uebung,
+         R"({"Datei": "A.009", "Punkte": 4, "Abzug je Fehler": 1, "Anzahl Bilder": 4, "Anordnung": 1, "Quellbild 1": "A.BMP", "Quellbild 2": "B.BMP", "Quellbild 3": "C.BMP", "Quellbild 4": "D.BMP"})",
+         "bei 4 Bildern vertauscht alle: Anordnung 0, 2, 3", true},
+        {"every source away from its target", uebung,
+         R"({"Datei": "A.009", "Punkte": 3, "Abzug je Fehler": 1, "Anzahl Bilder": 3, "Anordnung": 4, "Quellbild 1": "A.BMP", "Quellbild 2": "B.BMP", "Quellbild 3": "C.BMP"})",
+         "Anordnung", false},
+        {"numbered captions give the solution away", uebung,
+         R"({"Datei": "A.009", "Punkte": 3, "Abzug je Fehler": 1, "Anzahl Bilder": 3, "Anordnung": 4, "Quellbild 1": "A.BMP", "Quellbild 2": "B.BMP", "Quellbild 3": "C.BMP", "Quellbild-Text 1": "Dreieck 1", "Quellbild-Text 2": "Dreieck 2", "Quellbild-Text 3": "Dreieck 10"})",
+         "L0\\A.009: Quellbild-Text 1: die Bildtexte „Dreieck 1“, „Dreieck 2“, „Dreieck 10“ stehen in der Reihenfolge der Lösung", true},
+        {"captions out of order", uebung,
+         R"({"Datei": "A.009", "Punkte": 3, "Abzug je Fehler": 1, "Anzahl Bilder": 3, "Anordnung": 4, "Quellbild 1": "A.BMP", "Quellbild 2": "B.BMP", "Quellbild 3": "C.BMP", "Quellbild-Text 1": "Kreis", "Quellbild-Text 2": "Dreieck", "Quellbild-Text 3": "Quadrat"})",
+         "Quellbild-Text", false},
+        {"statement wider than its label", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "Gegenüberliegende Seiten parallel und gleich lang, keine rechten Winkel", "Antwort 1": "Parallelogramm"})",
+         "L0\\A.003: Aussage 1: der Text ist breiter als sein Feld", true},
+        {"statement that fits", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "Vier gleich lange Seiten", "Antwort 1": "Raute"})",
+         "Aussage 1", false},
+        {"long answer of a long matching", uebung,
+         R"({"Datei": "A.007", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "Eine sehr lange Beschreibung, die über die ganze Breite des Fensters hinausläuft und umbricht", "Antwort 1": "x"})",
+         "L0\\A.007: Aussage 1: der Text ist breiter", true},
+        {"only information pages with thresholds", R"("Modus": 2, "Schwelle T0": 90, )",
+         R"({"Datei": "A.000", "Seite 1 Text": "Lies mich."})",
+         "LEKTION0.VEK: Schwelle T0: die Lektion vergibt keine Punkte", true},
+        {"only information pages without thresholds", noThresholds,
+         R"({"Datei": "A.000", "Seite 1 Text": "Lies mich."})",
+         "Schwelle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList errors = checkOneLesson(dir.path(), c.head, c.question);
+        const bool found = std::any_of(errors.begin(), errors.end(), [&](const QString& e) { return e.contains(c.line); });
+        EXPECT_EQ(found, c.reported) << c.line.toStdString() << "\n---\n" << errors.join('\n').toStdString();
+        for (const QString& e : errors)
+            EXPECT_FALSE(e.contains('\n')) << e.toStdString();
+    }
+}
+
+TEST(CourseTool, BuildRefusesAQuestionFileThatTwoLessonsDefineDifferently)
+{
+    QTemporaryDir dir;
+    const QByteArray first =
+        R"({"Datei": "F.001", "Punkte": 2, "Antwort 1": "ja", "Antwort 2": "nein", "Schlüssel 1": 1})";
+    const QByteArray other =
+        R"({"Datei": "f.001", "Punkte": 2, "Antwort 1": "ja", "Antwort 2": "nein", "Schlüssel 2": 1})";
+    struct Case {
+        const char* name;
+        QByteArray folder1, folder2, question2;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"same folder, other question", "GEMEINSAM\\\\", "gemeinsam\\\\", other, true},
+        {"same folder, same question", "GEMEINSAM\\\\", "GEMEINSAM\\\\", first, false},
+        {"own folders", "L0\\\\", "L1\\\\", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString src = dir.filePath(c.name);
+        put(src + "/LEKTION0.json", R"({"Modus": 1, "Fragenordner": ")" + c.folder1 + R"(", "Fragen": [)" + first + "]}");
+        put(src + "/LEKTION1.json", R"({"Modus": 1, "Fragenordner": ")" + c.folder2 + R"(", "Fragen": [)" + c.question2 + "]}");
+        QString err;
+        EXPECT_EQ(run({"build", src, dir.filePath(QString(c.name) + "-ziel")}, nullptr, &err), c.refused ? 1 : 0);
+        EXPECT_EQ(err.contains("LEKTION1.json: f.001: die Fragedatei gemeinsam\\f.001 ist in LEKTION0.json anders "
+                               "festgelegt"),
+                  c.refused)
+            << err.toStdString();
+    }
+}
+
 int main(int argc, char** argv)
 {
     // Building the course draws pictures, which needs fonts but no screen.
