@@ -156,6 +156,13 @@ void frm2::submit()
     completionFinish(gaveUp);
 }
 
+void frm2::showEvent(QShowEvent* event)
+{
+    // The picture credit shows only while the mouse points at the picture.
+    credit()->hide();
+    QuestionWindow::showEvent(event);
+}
+
 bool frm2::eventFilter(QObject* watched, QEvent* event)
 {
     // Over an answer text the credit gives way.

@@ -29,6 +29,7 @@ protected:
     QString typeHelpText() const override { return helpText(); }
     void submit() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     MultiQuestion m_question;

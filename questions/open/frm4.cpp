@@ -191,6 +191,8 @@ void frm4::showAnswers()
 
 void frm4::showEvent(QShowEvent* event)
 {
+    // The picture credit shows only while the mouse points at the picture.
+    credit()->hide();
     QuestionWindow::showEvent(event);
     if (m_box->isEnabled() && !m_box->isReadOnly())
         m_box->setFocus(Qt::OtherFocusReason);

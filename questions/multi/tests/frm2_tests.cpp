@@ -231,6 +231,25 @@ private slots:
         QCOMPARE(textColour(window.answerLabel(0)), QColor(Qt::black)); // not marked
     }
 
+    void theCreditShowsOnlyOverThePicture()
+    {
+        QImage image(80, 40, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(m_dir->filePath("winkel.bmp"), "BMP"));
+        writeQuestion(1, QStringLiteral("Winkel.bmp"), QStringLiteral("Zeichnung: Winkora"));
+        frm2 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(window.questionPicture()->isVisible());
+        QVERIFY(!window.credit()->isVisible());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(window.questionPicture(), &enter);
+        QVERIFY(window.credit()->isVisible());
+        QCOMPARE(window.credit()->text(), QStringLiteral("Zeichnung: Winkora"));
+        QApplication::sendEvent(window.answerLabel(0), &enter); // over an answer it goes
+        QVERIFY(!window.credit()->isVisible());
+    }
+
     void aDamagedFileTakesTheLoadFailurePath()
     {
         QVERIFY(replaceFile(m_dir->filePath("F2.002"), "Titel\r\n1,\"a\",\"b\"\r\n"));
@@ -244,7 +263,7 @@ private slots:
 private:
     static QStringList writtenAnswers() { return {"95°", "90°", "170°", "", "120°"}; }
 
-    void writeQuestion(double attempts)
+    void writeQuestion(double attempts, const QString& picture = {}, const QString& credit = {})
     {
         MultiQuestion q;
         q.titleLine = QStringLiteral("Stumpfe Winkel");
@@ -265,6 +284,8 @@ private:
         q.tip2Deduction = 2;
         q.deductionPerError = 1;
         q.retryHint = QStringLiteral("Schau genau hin.");
+        q.questionPicture = picture;
+        q.pictureCredit = credit;
         QString error;
         QVERIFY(replaceFile(m_dir->filePath("F2.002"), writeMultiQuestion(q, &error)));
         QVERIFY2(error.isEmpty(), qPrintable(error));
