@@ -126,7 +126,6 @@ frm4::frm4(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindo
         m_fallbackSubmit->setIcon(tick);
         m_fallbackSubmit->setIconSize(tick.size());
     }
-    watchHover(m_fallbackSubmit, frame::hover::submit);
     connect(m_fallbackSubmit, &QPushButton::clicked, this, &frm4::submitFallback);
 }
 
@@ -260,6 +259,7 @@ void frm4::finishAnswerBox()
 void frm4::submit()
 {
     m_submission.boxText = boxText();
+    m_submission.feedbackChanged = [this] { showFeedback(); };
     const OpenVerdict verdict = openq::evaluate(m_question, m_submission, m_state, m_prompt);
     showFeedback();
     switch (verdict.step) {
@@ -267,6 +267,7 @@ void frm4::submit()
         return;
     case OpenVerdict::Step::Fallback:
         m_box->setEnabled(false);
+        hideHover(); // it would stand on the frame's lower edge
         m_fraZusatz->show();
         m_fraZusatz->raise();
         return;

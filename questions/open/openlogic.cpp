@@ -38,6 +38,13 @@ int trailingBreak(const QString& text)
     return text.endsWith(u'\n') ? 1 : 0;
 }
 
+void setFeedback(OpenSubmission& s, const FeedbackLabel& label)
+{
+    s.feedback = label;
+    if (s.feedbackChanged)
+        s.feedbackChanged();
+}
+
 bool oddIndex(const ProgramState& state)
 {
     return state.currentQuestion % 2 == 1;
@@ -177,7 +184,7 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         answer.remove(u' ');
 
     if (test)
-        s.feedback = {continueHint(), kBlue, s.feedback.shown};
+        setFeedback(s, {continueHint(), kBlue, s.feedback.shown});
     const double savedMode = q.comparisonMode.toNumber();
     if (q.wrongAnswerSearch == 1)
         s.modeInUse = savedMode;
@@ -187,7 +194,7 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         if (q.rightAnswers[k].isEmpty() || !matches(answer, q.rightAnswers[k], s.modeInUse))
             continue;
         right = true;
-        s.feedback = {test ? continueHint() : q.rightFeedback[k], kBlue, true};
+        setFeedback(s, {test ? continueHint() : q.rightFeedback[k], kBlue, true});
         break;
     }
 
@@ -197,11 +204,12 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         const double value = leadingNumber(answer);
         if (leadingNumber(q.rightAnswers[1]) <= value && value <= leadingNumber(q.rightAnswers[2])) {
             right = true;
-            s.feedback.colour = kBlue;
-            if (test)
-                s.feedback = {continueHint(), kBlue, true};
-            else
+            if (test) {
+                setFeedback(s, {continueHint(), kBlue, true});
+            } else {
+                setFeedback(s, {s.feedback.text, kBlue, s.feedback.shown});
                 prompt.message(q.rightFeedback[0], PromptIcon::Exclamation);
+            }
         }
     }
 
@@ -211,7 +219,7 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         verdict.excluded = true;
         // The right answer's feedback would contradict the verdict.
         if (!test)
-            s.feedback = {};
+            setFeedback(s, {});
     }
     verdict.right = right;
 
@@ -221,7 +229,7 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         for (int k = 0; k < 5; ++k) {
             if (q.wrongAnswers[k].isEmpty() || !matches(answer, q.wrongAnswers[k], s.modeInUse))
                 continue;
-            s.feedback = test ? FeedbackLabel{continueHint(), kBlue, true} : FeedbackLabel{q.wrongFeedback[k], kRed, true};
+            setFeedback(s, test ? FeedbackLabel{continueHint(), kBlue, true} : FeedbackLabel{q.wrongFeedback[k], kRed, true});
             if (!test && s.attempts < q.attemptsAllowed) {
                 prompt.message(QStringLiteral("Versuche es noch einmal!"), PromptIcon::Exclamation);
                 return verdict;

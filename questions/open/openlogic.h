@@ -2,6 +2,7 @@
 
 #include "openfile.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,9 @@ struct OpenSubmission {
     int attempts = 0;
     double modeInUse = 0;
     FeedbackLabel feedback;
+    // Told at once when the feedback label changed, so that the pupil sees
+    // it behind the message that may follow.
+    std::function<void()> feedbackChanged;
 };
 
 struct OpenVerdict {

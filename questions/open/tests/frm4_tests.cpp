@@ -38,6 +38,33 @@ public:
     }
 };
 
+// Notes what a window shows at the moment a message appears.
+class WatchingPrompt final : public Prompt {
+public:
+    explicit WatchingPrompt(RecordingPrompt& inner) : m_inner(inner) {}
+    std::function<void(const QString&)> onMessage;
+
+    void message(const QString& text, PromptIcon icon, const QString& title) override
+    {
+        if (onMessage)
+            onMessage(text);
+        m_inner.message(text, icon, title);
+    }
+    bool askYesNo(const QString& text, PromptIcon icon, const QString& title) override
+    {
+        return m_inner.askYesNo(text, icon, title);
+    }
+    std::optional<QString> input(const QString& text, const QString& title, const QString& initial,
+                                 bool secret) override
+    {
+        return m_inner.input(text, title, initial, secret);
+    }
+    void beep() override { m_inner.beep(); }
+
+private:
+    RecordingPrompt& m_inner;
+};
+
 } // namespace
 
 class Frm4Test : public QObject {
@@ -137,6 +164,23 @@ private slots:
         QTest::mouseClick(w->feedbackLabel(), Qt::LeftButton);
         QVERIFY(!w->feedbackLabel()->isVisible());
         QVERIFY(!w->feedbackPicture()->isVisible());
+    }
+
+    void theWrongAnswersFeedbackStandsBehindTheRetryMessage()
+    {
+        m_question.attemptsAllowed = 2;
+        writeQuestion();
+        WatchingPrompt prompt(m_prompt);
+        frm4 window(m_state, prompt);
+        QVERIFY(window.load());
+        window.show();
+        QStringList seen;
+        prompt.onMessage = [&](const QString& text) {
+            seen << text + " | " + (window.feedbackLabel()->isVisible() ? window.feedbackLabel()->text() : "-");
+        };
+        window.answerBox()->setPlainText(QStringLiteral("Kugel"));
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(seen, QStringList{"Versuche es noch einmal! | Eine Kugel ist räumlich."});
     }
 
     void lastAttemptShowsTheSolution()
