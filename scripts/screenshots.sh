@@ -87,3 +87,39 @@ for zoom in 1 1.5; do
     xdotool key space
     kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
 done
+
+# Multiple Choice and the open question of lesson 1 (questions 4 and 5 of
+# its grid), at zoom 1 and 1.5. Places are those at zoom 1; every window is
+# centred, so a larger zoom moves a place away from the screen's centre by
+# the same factor.
+at() { awk -v x="$1" -v y="$2" -v z="$zoom" 'BEGIN { printf "%d %d", 640 + (x - 640) * z, 400 + (y - 400) * z }'; }
+mv() { xdotool mousemove $(at "$1" "$2"); }
+tick() { mv 338 $((406 + 32 * $1)); xdotool click 1; }   # check boxes 32 pixels apart from y 406
+for zoom in 1 1.5; do
+    suffix=$([ "$zoom" = 1 ] && echo "" || echo "-zoom$zoom")
+    "$program/winkora" --zoom "$zoom" >/dev/null 2>&1 &
+    app=$!
+    sleep 3
+    xdotool type --delay 50 "lena"; xdotool key Return; sleep 1
+    mv 552 364; xdotool click 1; sleep 1                  # lesson 1
+    mv 612 288; xdotool click 1; shot "multi$suffix"      # question 4
+    tick 0; tick 2
+    mv 908 588; xdotool click 1; shot "multi-retry$suffix"
+    xdotool key Return
+    tick 2; tick 4
+    mv 908 588; xdotool click 1; shot "multi-feedback$suffix"
+    xdotool key Escape; shot "multi-done$suffix"
+    mv 908 588; xdotool click 1                           # "Weiter"
+    mv 684 288; xdotool click 1; shot "open$suffix"       # question 5
+    mv 640 512; xdotool click 1; xdotool type --delay 50 "45"
+    mv 908 588; xdotool click 1; shot "open-retry$suffix"
+    xdotool key Return; shot "open-feedback$suffix"
+    mv 640 512; xdotool click 1; xdotool key ctrl+a; xdotool type --delay 50 "45"
+    mv 908 588; xdotool click 1; sleep 1; xdotool key Return
+    shot "open-fallback$suffix"
+    mv 355 472; xdotool click 1
+    mv 900 596; xdotool click 1; shot "open-fallback-done$suffix"
+    xdotool key Return; sleep 1; xdotool key Escape
+    shot "open-done$suffix"
+    kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+done

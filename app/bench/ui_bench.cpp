@@ -6,6 +6,8 @@
 #include "files.h"
 #include "frm0.h"
 #include "frm1.h"
+#include "frm2.h"
+#include "frm4.h"
 #include "frmmenue.h"
 #include "infofile.h"
 #include "programstate.h"
@@ -139,5 +141,46 @@ int main(int argc, char** argv)
     }, kWindowRuns);
     std::printf("open a Mono Choice window: %7.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", question, emptyDialog,
                 question / emptyDialog);
+
+    // A Multiple Choice question and an open question with its fallback
+    // choice, both with the same picture.
+    MultiQuestion multi;
+    multi.titleLine = QStringLiteral("Winkel");
+    multi.questionText = QStringLiteral("Welche dieser Winkel sind stumpf?");
+    multi.answers = {"95°", "170°", "90°", "180°", "120°"};
+    for (int k = 0; k < 5; ++k)
+        multi.keys[k] = Value::number(k == 0 || k == 1 || k == 4 ? 1 : 0);
+    multi.points = 3;
+    multi.questionPicture = QStringLiteral("BILD.BMP");
+    replaceFile(dir.filePath("FRAGE.002"), writeMultiQuestion(multi));
+    state.lesson.questions = {"FRAGE.002"};
+    const double multiMs = windowMs([&] {
+        frm2 window(state, prompt);
+        window.load();
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    std::printf("open a Multiple Choice window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", multiMs, emptyDialog,
+                multiMs / emptyDialog);
+
+    OpenQuestion open;
+    open.titleLine = QStringLiteral("Winkel");
+    open.questionText = QStringLiteral("Wie viel Grad hat ein rechter Winkel?");
+    open.rightAnswers = {"90°", "90", "90", "", "", ""};
+    open.comparisonMode = Value::number(2);
+    open.points = 2;
+    open.fallbackSwitch = 1;
+    open.fallbackOptions = {"45°", "90°", "180°", "", ""};
+    open.questionPicture = QStringLiteral("BILD.BMP");
+    replaceFile(dir.filePath("FRAGE.004"), writeOpenQuestion(open));
+    state.lesson.questions = {"FRAGE.004"};
+    const double openMs = windowMs([&] {
+        frm4 window(state, prompt);
+        window.load();
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    std::printf("open an open question window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", openMs, emptyDialog,
+                openMs / emptyDialog);
     return 0;
 }

@@ -2,6 +2,8 @@
 // lesson picture through every question to the result window.
 #include "frm0.h"
 #include "frm1.h"
+#include "frm2.h"
+#include "frm4.h"
 #include "frmmenue.h"
 #include "programstate.h"
 #include "questionwindowsregistry.h"
@@ -10,6 +12,9 @@
 #include "viewerwindows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +23,10 @@
 using namespace wk;
 
 // Answers whatever window opens: "Weiter" on information pages, the right
-// option on Mono Choice questions, and closes every other window.
+// option on Mono Choice questions, the right boxes on Multiple Choice (or
+// with errors when asked to), on open questions a wrong answer until the
+// fallback choice comes and then its right option; closes every other
+// window.
 class Pupil : public QObject {
 public:
     Pupil()
@@ -27,6 +35,9 @@ public:
         m_timer.start(5);
     }
     QStringList seen;
+    // Multiple Choice: tick these positions instead of the right ones.
+    std::optional<std::array<bool, 5>> multiTicks;
+    QString openAnswer = QStringLiteral("45");
 
 private:
     void act()
@@ -50,6 +61,32 @@ private:
                     mono->option(k)->setChecked(true);
             }
             later(mono->submitButton());
+        } else if (auto* multi = qobject_cast<frm2*>(modal)) {
+            if (multi->continueButton()->isVisible()) {
+                later(multi->continueButton());
+                return;
+            }
+            seen << QStringLiteral("frm2");
+            for (int k = 0; k < 5; ++k) {
+                const bool tick = multiTicks ? (*multiTicks)[k] : multi->question().keys[k].toNumber() == 1;
+                multi->checkBox(k)->setChecked(tick);
+            }
+            later(multi->submitButton());
+        } else if (auto* open = qobject_cast<frm4*>(modal)) {
+            if (open->continueButton()->isVisible()) {
+                later(open->continueButton());
+            } else if (open->fallbackFrame()->isVisible()) {
+                seen << QStringLiteral("fraZusatz");
+                for (int k = 0; k < 5; ++k) {
+                    if (open->question().fallbackKeys[k] == 1)
+                        open->fallbackOption(k)->setChecked(true);
+                }
+                later(open->fallbackSubmit());
+            } else {
+                seen << QStringLiteral("frm4");
+                open->answerBox()->setPlainText(openAnswer);
+                later(open->submitButton());
+            }
         } else {
             seen << modal->objectName();
             modal->close();
@@ -116,6 +153,61 @@ private slots:
         QCOMPARE(m_state.earnedPoints, m_state.possiblePoints);
         QVERIFY(m_state.earnedPoints > 0);
         QCOMPARE(m_state.answeredCount, 1);
+    }
+
+    void angleLessonMultipleChoiceRightAndOpenQuestionByItsFallback()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        menu.clickLesson(1);
+        QVERIFY(menu.runner().running());
+        const int multi = m_state.lesson.questions.indexOf(QStringLiteral("L1F02.002"));
+        const int open = m_state.lesson.questions.indexOf(QStringLiteral("L1F03.004"));
+        QVERIFY(multi >= 0 && open >= 0);
+
+        menu.questionButton(multi)->click();
+        QCOMPARE(pupil.seen.count(QStringLiteral("frm2")), 1);
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmresponse")));
+        QCOMPARE(m_state.earnedPoints, 3.0);
+        QVERIFY(!menu.questionButton(multi)->isVisible());
+
+        // "45" is a wrong answer the question knows: one retry, then the
+        // fallback choice, answered right for its 1 point.
+        menu.questionButton(open)->click();
+        QCOMPARE(pupil.seen.count(QStringLiteral("frm4")), 2);
+        QCOMPARE(pupil.seen.count(QStringLiteral("fraZusatz")), 1);
+        QVERIFY(m_prompt.texts().contains(QStringLiteral("Versuche es noch einmal!")));
+        QVERIFY(m_prompt.texts().contains(QStringLiteral("Mit ein wenig Hilfe . . ."))); // index 2: second wording
+        QCOMPARE(m_state.earnedPoints, 4.0);
+        QCOMPARE(m_state.possiblePoints, 6.0); // 3 + 2 + the fallback point
+        QCOMPARE(m_state.answeredCount, 2);
+        const QChar sep = systemDecimalSeparator();
+        QCOMPARE(menu.lblPunkte()->text(), formatPoints(4, sep) + " P von " + formatPoints(6, sep) + " P");
+        QCOMPARE(menu.lblprozent()->text(), formatPoints(4.0 / 6 * 100, sep) + "%");
+        for (const QString& text : m_prompt.texts())
+            QVERIFY2(!text.contains(QStringLiteral("noch nicht zeigen")), qPrintable(text));
+    }
+
+    void rectangleLessonMultipleChoiceWithErrors()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        pupil.multiTicks = std::array<bool, 5>{true, true, false, true, false}; // two errors
+        menu.clickLesson(3);
+        QVERIFY(menu.runner().running());
+        const int multi = m_state.lesson.questions.indexOf(QStringLiteral("L3F01.002"));
+        QVERIFY(multi >= 0);
+        menu.questionButton(multi)->click();
+        QCOMPARE(pupil.seen.count(QStringLiteral("frm2")), 2); // the retry, then the end
+        QVERIFY(m_prompt.texts().contains(
+            QStringLiteral("Achtung, 2 Fehler; überlege noch einmal! Du hast noch 1 Versuch. ")));
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmresponse")));
+        QCOMPARE(m_state.earnedPoints, 1.0); // 3 points less 1 per error
+        const QChar sep = systemDecimalSeparator();
+        QCOMPARE(menu.lblPunkte()->text(), formatPoints(1, sep) + " P von " + formatPoints(3, sep) + " P");
+        QCOMPARE(menu.lblprozent()->text(), formatPoints(100.0 / 3, sep) + "%");
     }
 
 private:
