@@ -31,12 +31,22 @@ QT_QPA_PLATFORM=offscreen "$root/usr/bin/winkora-kurs" check "$root/usr/lib/wink
 export WINKORA_DRIVES=$work/drives HOME=$work/home QT_QPA_PLATFORM=offscreen
 "$root/usr/bin/winkora" >"$work/run.log" 2>&1 &
 app=$!
-sleep 3
+# Start-up has made the per-user working folder once the sign-on is up; a
+# busy machine may take a while.
+for _ in $(seq 200); do
+    [ -d "$work/drives/drive_c/VEK-TMP" ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
 if ! kill -0 "$app" 2>/dev/null; then
     echo "the unpacked program ended on its own:"; cat "$work/run.log"; exit 1
 fi
-[ -d "$work/drives/drive_c/VEK-TMP" ] || [ -d "$work/drives/drive_c/vek-tmp" ] \
+[ -d "$work/drives/drive_c/VEK-TMP" ] \
     || { echo "the working folder was not made per user"; ls -R "$work/drives" 2>/dev/null; exit 1; }
+sleep 1
+if ! kill -0 "$app" 2>/dev/null; then
+    echo "the unpacked program ended on its own:"; cat "$work/run.log"; exit 1
+fi
 # Its settings file shows which folder it took as its own: the installed one
 # (only where it may write there; a pupil's program lives with the default).
 if [ -w "$root/usr/lib/winkora" ]; then

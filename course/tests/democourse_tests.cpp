@@ -199,10 +199,15 @@ private slots:
         QVERIFY(menu.runner().running());
         const int multi = m_state.lesson.questions.indexOf(QStringLiteral("L3F01.002"));
         QVERIFY(multi >= 0);
+        // A Kurs lesson opens its questions in order: the information pages first.
+        for (int page = 0; page < multi; ++page)
+            menu.questionButton(page)->click();
+        QCOMPARE(m_state.answeredCount, multi);
         menu.questionButton(multi)->click();
         QCOMPARE(pupil.seen.count(QStringLiteral("frm2")), 2); // the retry, then the end
-        QVERIFY(m_prompt.texts().contains(
-            QStringLiteral("Achtung, 2 Fehler; überlege noch einmal! Du hast noch 1 Versuch. ")));
+        // The retry message ends with the question's own retry hint.
+        QVERIFY(m_prompt.texts().contains(QStringLiteral(
+            "Achtung, 2 Fehler; überlege noch einmal! Du hast noch 1 Versuch. Prüfe jede Aussage an einem Blatt Papier.")));
         QVERIFY(pupil.seen.contains(QStringLiteral("frmresponse")));
         QCOMPARE(m_state.earnedPoints, 1.0); // 3 points less 1 per error
         const QChar sep = systemDecimalSeparator();

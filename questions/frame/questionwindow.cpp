@@ -167,8 +167,6 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     if (m_defer)
         watchHover(m_defer, frame::hover::defer);
 
-    installEventFilter(this); // background clicks, seen before any subclass handler
-
     m_timer1.setInterval(400);
     m_timer2.setInterval(400);
     connect(&m_timer1, &QTimer::timeout, this, &QuestionWindow::blinkOff);
@@ -561,16 +559,23 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    // A press on the window background offers the outside program.
-    if (watched == this && event->type() == QEvent::MouseButtonPress && m_outsideMark
-        && !m_state.lesson.outsideCommand.isEmpty()) {
+    return WinkoraDialog::eventFilter(watched, event);
+}
+
+// A press on the window background offers the outside program. Taken here,
+// before the press reaches any window's own mouse handler; a filter on the
+// window itself would also hand every event of the window, from its first
+// child on, to the question types' filters while they are being built.
+bool QuestionWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && m_outsideMark && !m_state.lesson.outsideCommand.isEmpty()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && onBackground(mouse->position().toPoint())) {
             offerOutsideProgram();
             return true;
         }
     }
-    return WinkoraDialog::eventFilter(watched, event);
+    return WinkoraDialog::event(event);
 }
 
 void QuestionWindow::keyPressEvent(QKeyEvent* event)
