@@ -18,6 +18,7 @@ void registerViewerWindows()
     aids.extraPicture = showExtraPicture;
     aids.lexicon = showLexicon;
     aids.notes = showNotes;
+    aids.handedOverPicture = showHandedOverPicture;
 }
 
 } // namespace wk

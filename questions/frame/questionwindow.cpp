@@ -72,6 +72,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_heading->installEventFilter(this);
 
     m_margin = new QLabel(this);
+    m_margin->setObjectName(QStringLiteral("Label2"));
     m_margin->hide();
     m_questionText = new QLabel(this);
     m_questionText->setObjectName(QStringLiteral("txtFrage"));
