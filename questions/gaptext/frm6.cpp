@@ -198,6 +198,9 @@ void frm6::permute()
     c.lexiconDeduction = m_state.lesson.lexiconDeductionSwitch.toNumber() > 0 ? m_state.lesson.lessonLexiconDeduction
                                                                               : m_question.lexiconDeduction.toNumber();
     setCommon(c);
+    // A question with a preface cannot be deferred.
+    if (!m_question.prefaceText.trimmed().isEmpty())
+        deferButton()->setEnabled(false);
 }
 
 void frm6::showAnswers()
