@@ -146,6 +146,8 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_result = placeLabel(this, 240, 120, 9135, 450, QStringLiteral("Ergebnisvergleich"), arial(12, true), kRed,
                           Qt::AlignLeft | Qt::AlignVCenter, false);
     m_result->setObjectName(QStringLiteral("lblErgebnis"));
+    // Opaque, so that it covers the heading while the comparison shows.
+    m_result->setAttribute(Qt::WA_TranslucentBackground, false);
     setBackColour(m_result, bgr(0xC0C0C0));
     m_result->hide();
     m_mine = pane(this, 120, 600, 4575, 5295, kPaleRed);

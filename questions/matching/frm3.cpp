@@ -45,11 +45,12 @@ constexpr int kFieldHeight = 360;
 constexpr int kStatementLeft = 2880;
 constexpr int kStatementWidth = 6255;
 constexpr int kStatementHeight = 285;
+constexpr int kRowStep = 480;
 constexpr int kWindowWidth = 9600;
 
 int rowTop(int i)
 {
-    return 3600 + 480 * i;
+    return 3600 + kRowStep * i;
 }
 
 void setFieldColours(QLineEdit* field, const QColor& text, const QColor& back)
@@ -210,7 +211,10 @@ void frm3::showAnswers()
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
         placeTwips(field, fieldLeft, fieldTop, fieldWidth, kFieldHeight);
-        // The statement grows downwards with its text; its width stays.
+        // The statement grows downwards with its text; its width stays. A
+        // statement that would reach into the next row gets a smaller font.
+        const double points = fittedPointSize(statementFont, s.statements[i], Twips::size(labelWidth, kRowStep), 12);
+        label->setFont(common().courier ? courier(points, true) : arial(points, true));
         placeTwips(label, labelLeft, rowTop(i), labelWidth, kStatementHeight);
         label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
     }

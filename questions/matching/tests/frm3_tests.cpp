@@ -125,6 +125,19 @@ private slots:
         }
     }
 
+    void aLongStatementStaysInItsRow()
+    {
+        m_question.statements[1] =
+            QStringLiteral("Gegenüberliegende Seiten parallel und gleich lang, keine rechten Winkel, keine gleichen Seiten");
+        writeQuestion();
+        frm3 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(window.statement(1)->height() <= Twips::px(480));
+        QVERIFY(window.statement(1)->font().pointSizeF() < 12);
+        QCOMPARE(window.statement(0)->font().pointSizeF(), 12.0);
+    }
+
     void aShortStatementMakesTipOneTooDear()
     {
         m_question.statements[3] = QStringLiteral("AB");
