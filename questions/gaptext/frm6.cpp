@@ -32,6 +32,7 @@ FrameLayout gapTextFrameLayout()
     l.submit = {8160, 6120, 1095, 615};
     l.defer = {720, 7680, 1455, 615};
     l.hoverTop = 6720;
+    l.texture = false;
     return l;
 }
 

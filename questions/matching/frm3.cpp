@@ -29,6 +29,7 @@ FrameLayout matchingFrameLayout()
     l.submit = {8160, 6120, 1095, 615};
     l.defer = {720, 7680, 1455, 615}; // below the visible area
     l.hoverTop = 6720;
+    l.outsideProgramMark = false; // this window never offers the outside program
     return l;
 }
 

@@ -105,6 +105,15 @@ private slots:
         QCOMPARE(window.pointsPanel()->text(), QStringLiteral("4 P"));
     }
 
+    void theLessonTextureIsNoPartOfThisWindow()
+    {
+        m_state.lesson.texturePicture = QStringLiteral("FEHLT.BMP"); // would stop a window that shows it
+        writeQuestion();
+        frm6 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QVERIFY(m_prompt.texts().isEmpty());
+    }
+
     void fillByDoubleClickAndDigitThenAllRight()
     {
         writeQuestion();

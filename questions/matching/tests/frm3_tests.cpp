@@ -138,6 +138,19 @@ private slots:
         QCOMPARE(window.statement(0)->font().pointSizeF(), 12.0);
     }
 
+    void neverOffersTheOutsideProgram()
+    {
+        m_state.lesson.outsideCommand = QStringLiteral("C:\\GEO\\ZEICHNE.EXE");
+        m_state.programOfferInterval = 1;
+        writeQuestion();
+        frm3 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        QCOMPARE(window.typeHelp()->text(), QStringLiteral("?"));
+        QVERIFY(window.typeHelp()->icon().isNull());
+        QTest::mouseClick(window.typeHelp(), Qt::LeftButton);
+        QCOMPARE(m_prompt.texts(), QStringList{"Gib die Antworten in den weißen Feldern ein!"});
+    }
+
     void aShortStatementMakesTipOneTooDear()
     {
         m_question.statements[3] = QStringLiteral("AB");
