@@ -144,11 +144,13 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     connect(m_repeat, &QPushButton::clicked, this, &frm6::startAgain);
     watchHover(m_repeat, repeatHover);
 
-    m_result = placeLabel(this, 240, 120, 9135, 450, QStringLiteral("Ergebnisvergleich"), arial(12, true), kRed,
-                          Qt::AlignLeft | Qt::AlignVCenter, false);
-    m_result->setObjectName(QStringLiteral("lblErgebnis"));
     // Opaque, so that it covers the heading while the comparison shows.
-    m_result->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_result = new QLabel(QStringLiteral("Ergebnisvergleich"), this);
+    m_result->setObjectName(QStringLiteral("lblErgebnis"));
+    placeTwips(m_result, 240, 120, 9135, 450);
+    m_result->setFont(arial(12, true));
+    m_result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(m_result, kRed);
     setBackColour(m_result, bgr(0xC0C0C0));
     m_result->hide();
     m_mine = pane(this, 120, 600, 4575, 5295, kPaleRed);

@@ -175,10 +175,13 @@ private slots:
                                 "hast nur noch einen Versuch."));
         QVERIFY(!window.minePane()->isVisible());
 
+        QVERIFY(blackPixels(window, window.heading()->geometry()) > 0); // the heading's text
         QTest::mouseClick(window.submitButton(), Qt::LeftButton);
         QCOMPARE(m_state.earnedPoints, 2.0);
         QVERIFY(window.resultLabel()->isVisible());
         QCOMPARE(window.resultLabel()->text(), QStringLiteral("Du hast 2 Fehler gemacht. Vergleiche bitte die Texte."));
+        // The result line hides the heading behind it.
+        QCOMPARE(blackPixels(window, window.heading()->geometry()), 0);
         QVERIFY(window.minePane()->isVisible());
         QVERIFY(window.solutionPane()->isVisible());
         QVERIFY(window.compareButton()->isVisible());
@@ -259,6 +262,17 @@ private slots:
     }
 
 private:
+    static int blackPixels(frm6& window, const QRect& area)
+    {
+        const QImage image = window.grab(area).toImage();
+        int black = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                black += image.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        }
+        return black;
+    }
+
     QPoint charCentre(const frm6& window, int position)
     {
         QTextCursor cursor(window.gapText()->document());
