@@ -125,6 +125,30 @@ private slots:
         }
     }
 
+    void listLayoutRefusesATermTwice()
+    {
+        m_question.listLayout = 1;
+        writeQuestion();
+        frm3 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(window.field(0), "Kat");
+        QCOMPARE(textColour(window.field(0)), QColor(Qt::black)); // no prefix colours in a list
+        window.field(1)->setFocus();
+        QTest::keyClicks(window.field(1), "kat");
+        QCOMPARE(m_prompt.texts(), QStringList{"Das haben wir bereits!"});
+        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Critical);
+        QCOMPARE(window.field(1)->text(), QString());
+        QCOMPARE(window.field(0)->text(), QStringLiteral("Kat"));
+
+        // The fields' own hover line.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(window.field(2), &enter);
+        QVERIFY(window.hoverLabel()->isVisible());
+        QCOMPARE(window.hoverLabel()->text(), QStringLiteral(" Schreibe hier deine Antworten hinein. "));
+    }
+
     void aLongStatementStaysInItsRow()
     {
         m_question.statements[1] =
