@@ -3,6 +3,9 @@
 #include "frm1.h"
 #include "frm2.h"
 #include "frm4.h"
+#include "frm3.h"
+#include "frm6.h"
+#include "frm9.h"
 
 namespace wk {
 
@@ -11,6 +14,9 @@ void registerQuestionWindows()
     registerMonoChoice();
     registerMultipleChoice();
     registerOpenQuestion();
+    registerMatching();
+    registerGapText();
+    registerPictures();
 }
 
 } // namespace wk

@@ -25,3 +25,7 @@ winkora_window_test(questionwindow_tests frame/tests/questionwindow_tests.cpp wk
 
 include(multi/window.cmake)
 include(open/window.cmake)
+
+include(matching/window.cmake)
+include(gaptext/window.cmake)
+include(pictures/window.cmake)

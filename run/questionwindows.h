@@ -3,9 +3,12 @@
 #include "programstate.h"
 #include "runner.h"
 
+#include <QSize>
+
 #include <functional>
 #include <map>
 
+class QPixmap;
 class QWidget;
 
 namespace wk {
@@ -58,6 +61,11 @@ struct AidWindows {
     StateWindow extraPicture;  // the extra picture of the state, shown once
     StateWindow lexicon;       // the lesson's lexicon file
     StateWindow notes;         // the pupil's notes
+    // A picture of the question window's own, shown in the picture viewer
+    // at the given size in twips with the given caption.
+    using PictureWindow = std::function<void(ProgramState&, Prompt&, QWidget* parent, const QPixmap& picture,
+                                             QSize sizeTwips, const QString& caption)>;
+    PictureWindow handedOverPicture;
 
     static AidWindows& instance();
 };

@@ -23,6 +23,7 @@ void registerViewerWindows()
     aids.notes = showNotes;
     MenuWindows::instance().help = showHelpViewer;
     MenuWindows::instance().about = showAboutWindow;
+    aids.handedOverPicture = showHandedOverPicture;
 }
 
 } // namespace wk

@@ -8,6 +8,9 @@
 #include "frm1.h"
 #include "frm2.h"
 #include "frm4.h"
+#include "frm3.h"
+#include "frm6.h"
+#include "frm9.h"
 #include "frmmenue.h"
 #include "infofile.h"
 #include "programstate.h"
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <type_traits>
 
 using namespace wk;
 
@@ -182,5 +186,58 @@ int main(int argc, char** argv)
     }, kWindowRuns);
     std::printf("open an open question window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", openMs, emptyDialog,
                 openMs / emptyDialog);
+    // Zuordnung with five fields, Lückentext with nine panels, Bilder
+    // zuordnen with five columns of pictures.
+    MatchingQuestion matching;
+    matching.titleLine = QStringLiteral("Winkel");
+    matching.questionText = QStringLiteral("Benenne die Winkel.");
+    matching.statements = {"35°", "90°", "150°", "180°", "250°"};
+    matching.firstAnswers = {"spitz", "recht", "stumpf", "gestreckt", "überstumpf"};
+    matching.points = Value::number(5);
+    matching.colourHelpLevel = 1;
+    replaceFile(dir.filePath("FRAGE.003"), writeMatchingQuestion(matching));
+    GapTextQuestion gaps;
+    gaps.titleLine = QStringLiteral("Dreieck");
+    gaps.gapText = QStringLiteral("Ein Dreieck hat drei [1], drei [2] und die Winkelsumme [3]. ").repeated(4);
+    gaps.gapCount = Value::number(3);
+    gaps.points = Value::number(3);
+    for (int k = 0; k < 9; ++k)
+        gaps.gaps[k] = {QStringLiteral("Auswahl %1").arg(k + 1), k < 3 ? QStringLiteral("Auswahl %1").arg(k + 1) : QString()};
+    replaceFile(dir.filePath("FRAGE.006"), writeGapTextQuestion(gaps));
+    // Course pictures for the picture rows are about 200 pixels square.
+    QImage symbol(200, 200, QImage::Format_RGB32);
+    symbol.fill(Qt::darkYellow);
+    symbol.save(dir.filePath("SYMBOL.BMP"), "BMP");
+    PicturesQuestion pictures;
+    pictures.titleLine = QStringLiteral("Bilder");
+    pictures.workOrder = QStringLiteral("Ordne die Bilder zu.");
+    for (int k = 0; k < 5; ++k) {
+        pictures.sourcePictures[k] = Value::text("SYMBOL.BMP");
+        pictures.topPictures[k] = QStringLiteral("SYMBOL.BMP");
+        pictures.sourceCaptions[k] = pictures.topCaptions[k] = QStringLiteral("Bild %1").arg(k + 1);
+    }
+    pictures.pictureCount = Value::number(5);
+    pictures.arrangement = Value::number(2);
+    pictures.points = Value::number(5);
+    replaceFile(dir.filePath("FRAGE.009"), writePicturesQuestion(pictures));
+    const auto openWindow = [&](auto tag, const char* file) {
+        using Window = typename decltype(tag)::type;
+        state.lesson.questions = {QString::fromLatin1(file)};
+        return windowMs([&] {
+            Window window(state, prompt);
+            window.load();
+            window.show();
+            QCoreApplication::processEvents();
+        }, kWindowRuns);
+    };
+    const double zuordnung = openWindow(std::type_identity<frm3>{}, "FRAGE.003");
+    std::printf("open a Zuordnung window:   %7.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", zuordnung, emptyDialog,
+                zuordnung / emptyDialog);
+    const double lueckentext = openWindow(std::type_identity<frm6>{}, "FRAGE.006");
+    std::printf("open a Lückentext window:  %7.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", lueckentext, emptyDialog,
+                lueckentext / emptyDialog);
+    const double bilder = openWindow(std::type_identity<frm9>{}, "FRAGE.009");
+    std::printf("open a Bilder-zuordnen window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", bilder, emptyDialog,
+                bilder / emptyDialog);
     return 0;
 }

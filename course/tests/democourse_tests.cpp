@@ -3,7 +3,11 @@
 #include "frm0.h"
 #include "frm1.h"
 #include "frm2.h"
+#include "frm3.h"
 #include "frm4.h"
+#include "frm6.h"
+#include "frm9.h"
+
 #include "frmmenue.h"
 #include "programstate.h"
 #include "questionwindowsregistry.h"
@@ -15,6 +19,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,9 +92,44 @@ private:
                 open->answerBox()->setPlainText(openAnswer);
                 later(open->submitButton());
             }
+        } else if (auto* window = qobject_cast<QuestionWindow*>(modal); window && window->continueButton()->isVisible()) {
+            later(window->continueButton());
+        } else if (auto* matching = qobject_cast<frm3*>(modal)) {
+            seen << QStringLiteral("frm3");
+            for (int i = 0; i < 5; ++i) {
+                if (matching->field(i)->isVisible() && !matching->locked(i))
+                    matching->field(i)->setText(matching->setup().accepted[i][0]);
+            }
+            later(matching->submitButton());
+        } else if (auto* gaps = qobject_cast<frm6*>(modal)) {
+            seen << QStringLiteral("frm6");
+            fillGaps(gaps);
+            later(gaps->submitButton());
+        } else if (auto* pictures = qobject_cast<frm9*>(modal)) {
+            seen << QStringLiteral("frm9");
+            // With the keyboard: Space on a source picks it up, Space on a frame puts it down.
+            for (int k = 1; k <= pictures->count(); ++k) {
+                QTest::keyClick(pictures->source(k), Qt::Key_Space);
+                QTest::keyClick(pictures->target(k), Qt::Key_Space);
+            }
+            later(pictures->submitButton());
         } else {
             seen << modal->objectName();
             modal->close();
+        }
+    }
+    // Marks each gap by its digit and clicks the panel holding its entry.
+    static void fillGaps(frm6* window)
+    {
+        const GapTextQuestion& q = window->question();
+        for (int n = 1; n <= static_cast<int>(q.gapCount.toNumber()); ++n) {
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + n));
+            for (int k = 0; k < 9; ++k) {
+                if (window->panel(k)->isVisible() && q.gaps[k].choice == q.gaps[n - 1].expected) {
+                    QTest::mouseClick(window->panel(k), Qt::LeftButton);
+                    break;
+                }
+            }
         }
     }
     // Clicked from the event loop: a click that opens a modal window must
@@ -213,6 +253,31 @@ private slots:
         const QChar sep = systemDecimalSeparator();
         QCOMPARE(menu.lblPunkte()->text(), formatPoints(1, sep) + " P von " + formatPoints(3, sep) + " P");
         QCOMPARE(menu.lblprozent()->text(), formatPoints(100.0 / 3, sep) + "%");
+    }
+
+    void matchingGapAndPictureQuestionsAnsweredRight()
+    {
+        struct Case {
+            int lesson;
+            char type;
+            const char* window;
+        } cases[] = {{1, '3', "frm3"}, {2, '6', "frm6"}, {2, '9', "frm9"}};
+        for (const Case& c : cases) {
+            init();
+            frmMenue menu(m_state, m_prompt);
+            menu.show();
+            Pupil pupil;
+            menu.clickLesson(c.lesson);
+            QVERIFY(menu.runner().running());
+            const int index = m_state.lesson.questions.indexOf(
+                QRegularExpression(QStringLiteral(".*") + QLatin1Char(c.type) + QLatin1Char('$')));
+            QVERIFY2(index >= 0, c.window);
+            menu.questionButton(index)->click();
+            QVERIFY2(pupil.seen.contains(QString::fromLatin1(c.window)), qPrintable(pupil.seen.join(' ')));
+            QCOMPARE(m_state.answeredCount, 1);
+            QVERIFY(m_state.earnedPoints > 0);
+            QCOMPARE(m_state.earnedPoints, m_state.possiblePoints);
+        }
     }
 
 private:

@@ -72,6 +72,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     m_heading->installEventFilter(this);
 
     m_margin = new QLabel(this);
+    m_margin->setObjectName(QStringLiteral("Label2"));
     m_margin->hide();
     m_questionText = new QLabel(this);
     m_questionText->setObjectName(QStringLiteral("txtFrage"));
@@ -219,7 +220,7 @@ bool QuestionWindow::runOpening()
         c.tip1Deduction = c.tip2Deduction = c.lexiconDeduction = 0;
     permute();
 
-    const bool texture = !m_state.lesson.texturePicture.isEmpty();
+    const bool texture = m_layout.texture && !m_state.lesson.texturePicture.isEmpty();
     setBackColour(m_questionText, kQuestionBack, !texture);
 
     m_state.previewPicture = c.previewPicture;
@@ -310,8 +311,8 @@ bool QuestionWindow::runOpening()
     }
 
     const int next = m_state.answeredCount + 1;
-    m_outsideMark = !testMode() && !m_state.lesson.outsideCommand.isEmpty() && m_state.programOfferInterval > 0
-        && next > 0 && next % m_state.programOfferInterval == 0;
+    m_outsideMark = m_layout.outsideProgramMark && !testMode() && !m_state.lesson.outsideCommand.isEmpty()
+        && m_state.programOfferInterval > 0 && next > 0 && next % m_state.programOfferInterval == 0;
     if (m_outsideMark) {
         m_typeHelp->setText(QString());
         m_typeHelp->setIcon(outsideProgramMark(m_typeHelp->size() * 0.8));

@@ -30,6 +30,8 @@ struct FrameLayout {
     QRect defer;        // empty: no defer button inside the window
     int hoverTop = 6720;
     double headingPoints = 18;
+    bool outsideProgramMark = true; // the mark on the type help button
+    bool texture = true;            // the lesson's texture behind the window
 };
 
 // The frame every question window shares: opening steps, picture layout,
