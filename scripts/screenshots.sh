@@ -129,6 +129,7 @@ for zoom in 1 1.5; do
     xdotool key Return; sleep 1; xdotool key Escape
     shot "open-done$suffix"
     kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+done
 
 # Zuordnung, Lückentext and Bilder zuordnen, at zoom 1 and 1.5. Each lesson
 # starts afresh; places are twips in the 9600 x 7200 windows, which stand

@@ -28,7 +28,10 @@ QT_QPA_PLATFORM=offscreen "$root/usr/bin/winkora-kurs" check "$root/usr/lib/wink
 
 # Started through its link without arguments, the program must come up on
 # the packaged course and stay up (it waits for the pupil's name).
-export WINKORA_DRIVES=$work/drives HOME=$work/home QT_QPA_PLATFORM=offscreen
+# A runtime folder of its own, so that a Winkora already running for this
+# user (a test, a pupil) does not make it the refused second instance.
+mkdir -m 700 "$work/runtime"
+export WINKORA_DRIVES=$work/drives HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
 "$root/usr/bin/winkora" >"$work/run.log" 2>&1 &
 app=$!
 # Start-up has made the per-user working folder once the sign-on is up; a

@@ -273,7 +273,8 @@ int main(int argc, char* argv[])
 
     IniPfadHolen(programFolder); // a fresh course gets its settings file now, not mid-run
     RandomPrompt prompt;
-    SingleInstance instance;
+    // A lock of its own: a Winkora of the same user may run beside the soak.
+    SingleInstance instance(QStringLiteral("winkora-soak-%1").arg(QCoreApplication::applicationPid()));
     Pupil pupil;
     pupil.budget = option("--actions", 2000);
     pupil.deadlineMs = option("--minutes", 60 * 24) * 60 * 1000;
