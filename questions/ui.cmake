@@ -22,3 +22,4 @@ gtest_discover_tests(questionlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_
 winkora_window_test(frm1_tests mono/tests/frm1_tests.cpp wk_questions_ui)
 
 winkora_window_test(questionwindow_tests frame/tests/questionwindow_tests.cpp wk_questions_ui)
+include(longmatch/window.cmake)

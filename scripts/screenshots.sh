@@ -45,3 +45,11 @@ for button in 468 540 612; do                        # the other three questions
 done
 shot result
 xdotool key Return
+
+# The word games of Zuordnung lang (falling words, secret writing and its
+# perforated stand-in, flash word), drawn by their own player at zoom 1 and 1.5.
+screens=${WINKORA_BUILD_DIR:-$root/build}/questions/frm7_screens
+if [ -x "$screens" ]; then
+    "$screens" "$out"
+    "$screens" "$out/zoom-1.5" 1.5
+fi

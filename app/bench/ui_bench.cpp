@@ -6,6 +6,7 @@
 #include "files.h"
 #include "frm0.h"
 #include "frm1.h"
+#include "frm7.h"
 #include "frmmenue.h"
 #include "infofile.h"
 #include "programstate.h"
@@ -139,5 +140,26 @@ int main(int argc, char** argv)
     }, kWindowRuns);
     std::printf("open a Mono Choice window: %7.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", question, emptyDialog,
                 question / emptyDialog);
+
+    // A Zuordnung lang question with five statements and the flash word.
+    LongMatchQuestion longMatch;
+    longMatch.titleLine = QStringLiteral("Kreis");
+    longMatch.questionText = QStringLiteral("Schreibe zu jeder Beschreibung den Fachbegriff.");
+    longMatch.statements = {"Strecke vom Mittelpunkt zum Rand", "Doppelter Radius", "Strecke durch zwei Kreispunkte",
+                            "Gerade, die den Kreis berührt", "Länge der Kreislinie"};
+    longMatch.firstAnswers = {"Radius", "Durchmesser", "Sehne", "Tangente", "Umfang"};
+    longMatch.points = 5;
+    longMatch.questionFontSize = 14;
+    longMatch.flashSpeed = 150;
+    replaceFile(dir.filePath("FRAGE.007"), writeLongMatchQuestion(longMatch));
+    state.lesson.questions = {"FRAGE.007"};
+    const double longMatchMs = windowMs([&] {
+        frm7 window(state, prompt);
+        window.load();
+        window.show();
+        QCoreApplication::processEvents();
+    }, kWindowRuns);
+    std::printf("open a Zuordnung lang window: %5.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", longMatchMs,
+                emptyDialog, longMatchMs / emptyDialog);
     return 0;
 }
