@@ -32,7 +32,7 @@ FrameLayout longMatchFrameLayout()
     l.points = {7200, 6120, 972, 348};
     l.typeHelp = {1320, 6120, 552, 612};
     l.submit = {8160, 6120, 1095, 615};
-    l.defer = {240, 6120, 1032, 612};
+    l.defer = {240, 6120, 1068, 612};
     l.hoverTop = 6840;
     l.headingPoints = 14;
     return l;
@@ -148,13 +148,13 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
 
     m_lexicon = new SSCommand(this, QStringLiteral("Lexikon"));
     m_lexicon->setObjectName(QStringLiteral("cmdLexikon"));
-    place(m_lexicon, 3360, 6120, 672, 612);
+    place(m_lexicon, 3360, 6120, 708, 612);
     connect(m_lexicon, &QPushButton::clicked, this, [this] { takeLexicon(); });
     watchHover(m_lexicon, frame::hover::lexicon);
 
     m_notes = new SSCommand(this, QStringLiteral("Notizen"));
     m_notes->setObjectName(QStringLiteral("cmdNotiz"));
-    place(m_notes, 4080, 6120, 672, 612);
+    place(m_notes, 4080, 6120, 708, 612);
     connect(m_notes, &QPushButton::clicked, this, [this] { openNotes(); });
     watchHover(m_notes, frame::hover::notes);
 
@@ -172,8 +172,9 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     connect(m_insert, &QPushButton::clicked, this, &frm7::toggleOverwrite);
     watchHover(m_insert, insertHover);
 
-    for (SSCommand* button : {deferButton(), typeHelp(), tip1(), tip2(), m_lexicon, m_notes})
-        button->setFontSize(Twips::points(8));
+    for (SSCommand* button : {deferButton(), tip1(), tip2(), m_lexicon, m_notes, m_insert})
+        button->setFontSize(Twips::points(7.5));
+    m_flashButton->setFontSize(Twips::points(9.75));
     tip1()->setText(QStringLiteral("Tipp 1"));
     tip2()->setText(QStringLiteral("Tipp 2"));
     // The tips of this window are disabled, not hidden, once taken.
@@ -185,6 +186,8 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     // Flash word.
     m_blitz = placeLabel(this, 240, 7680, 9015, 375, {}, courier(12, true), Qt::white);
     m_blitz->setObjectName(QStringLiteral("lblBlitz"));
+    m_blitz->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_blitz->setAttribute(Qt::WA_NoSystemBackground, false);
     setBackColour(m_blitz, bgr(0xFF0000));
     m_blitz->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_blitz->hide();
@@ -765,6 +768,7 @@ void frm7::hochzaehlen()
     QPalette pal = m_input->palette();
     pal.setColor(QPalette::Base, QColor(255, 255, 0));
     pal.setColor(QPalette::Disabled, QPalette::Base, QColor(255, 255, 0));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96)); // readable on yellow
     m_input->setPalette(pal);
     m_input->setEnabled(false);
 }

@@ -463,6 +463,10 @@ private slots:
         QVERIFY(window.flashLabel()->isVisible());
         QCOMPARE(window.flashLabel()->text(), QStringLiteral("Halbmes"));
         QCOMPARE(window.flashLabel()->pos(), window.field(0)->pos());
+        // White letters on blue, drawn on their own background.
+        const QImage banner = window.flashLabel()->grab().toImage();
+        QCOMPARE(banner.pixelColor(banner.width() - 3, banner.height() / 2), QColor(0, 0, 255));
+        QCOMPARE(textColour(window.flashLabel()), QColor(Qt::white));
         QVERIFY(!window.field(0)->isVisible());
         window.advanceClock(699);
         QCOMPARE(window.flashLabel()->text(), QStringLiteral("Halbmes"));
