@@ -48,7 +48,8 @@ constexpr int kStatementTops[5] = {1920, 2760, 3600, 4440, 5280};
 constexpr int kFieldTops[5] = {2280, 3120, 3960, 4800, 5640};
 constexpr int kFlashFirst = 3;
 constexpr int kFlashLast = 8;
-// What stands in a caption for the hole mark, which has no glyph of its own.
+// What stands on screen for the hole mark (character 31), which has no
+// glyph of its own: in the perforated statements and in start texts.
 constexpr char16_t kHoleGlyph = u'\u2591';
 
 QString fieldHover() { return QStringLiteral("Schreibe hier deine Antworten hinein."); }
@@ -358,7 +359,7 @@ void frm7::showAnswers()
         m_statements[i]->setText(m_slots.statements[i]);
         if (m_question.typewriterFlag == 1)
             m_statements[i]->setFont(courier(12));
-        m_fields[i]->setText(m_question.startTexts[i]);
+        m_fields[i]->setText(hiddenHoleText(m_question.startTexts[i]));
         m_fields[i]->setCursorPosition(0);
         m_statements[i]->setVisible(m_slots.inUse[i]);
         m_fields[i]->setVisible(m_slots.inUse[i]);
@@ -499,7 +500,7 @@ void frm7::leaveField(int i)
     if (testMode())
         return;
     if (frame::wordFilterRejects(m_state, m_prompt, edit->text()))
-        edit->setText(m_question.startTexts[i]);
+        edit->setText(hiddenHoleText(m_question.startTexts[i]));
     aidsOffWhenAllSolved();
     checkColour(i);
 }
@@ -636,7 +637,7 @@ bool frm7::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (answerField && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            const QString start = m_question.startTexts[i];
+            const QString start = hiddenHoleText(m_question.startTexts[i]);
             if (!testMode() && !locked(i) && !start.isEmpty() && m_fields[i]->text() != start
                 && m_prompt.askYesNo(QStringLiteral("Du möchtest den ursprünglichen Aufgabentext haben? ")))
                 m_fields[i]->setText(start);
@@ -718,7 +719,7 @@ void frm7::startFallingGame()
 void frm7::tetrisAusfuehren()
 {
     const int w = m_words.wordIndex();
-    m_input->setText(m_question.startTexts[w]);
+    m_input->setText(hiddenHoleText(m_question.startTexts[w]));
     m_timers.start(m_tetris1);
     m_words.startWord();
     m_falling[w]->move(m_falling[w]->x(), Twips::px(m_words.top(w)));

@@ -241,12 +241,15 @@ private slots:
 
     void tipsAreDisabledOnceTakenAndGivingUpGoesOn()
     {
-        write(question());
+        LongMatchQuestion q = question();
+        q.heading.clear();
+        write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(window.load());
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.heading()->text(), QString()); // never the lesson's heading
         m_prompt.scriptYesNo(true);
         QTest::mouseClick(window.tip1(), Qt::LeftButton);
         QCOMPARE(m_tips, QStringList{"Radius, Durchmesser, Sehne"});
@@ -607,6 +610,7 @@ private slots:
         setSymbolFontFiles({m_dir->filePath("fehlt/wingding.ttf")});
         LongMatchQuestion q = question();
         q.secretWriting = 1;
+        q.startTexts[0] = QStringLiteral("Ra") + QChar(31) + QStringLiteral("ius");
         write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(window.load());
@@ -621,6 +625,8 @@ private slots:
         QCOMPARE(window.questionText()->text(),
                  QStringLiteral("Diese Texte wurden durchlöchert. Schreibe sie ab und ergänze die Lücken!"));
         QCOMPARE(window.tip1()->text(), QStringLiteral("Tipp 1"));
+        QCOMPARE(window.insertButton()->text(), QStringLiteral("Üb")); // a start text with holes
+        QCOMPARE(window.field(0)->text(), "Ra" + hole + "ius");
         // Tip 1 is an ordinary tip again.
         m_prompt.scriptYesNo(true);
         QTest::mouseClick(window.tip1(), Qt::LeftButton);
