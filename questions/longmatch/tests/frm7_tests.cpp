@@ -273,6 +273,64 @@ private slots:
         QCOMPARE(m_state.earnedPoints, 0.0);
     }
 
+    void leavingAFieldFiltersAndTidiesIt()
+    {
+        QVERIFY(replaceFile(m_dir->filePath("ZOTE.ASC"), "doof\r\n"));
+        LongMatchQuestion q = question();
+        q.startTexts[1] = QStringLiteral("Durch_____");
+        write(q);
+        frm7 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.field(1)->setFocus();
+        window.field(1)->setText(QStringLiteral("  ganz   DOOF "));
+        window.field(2)->setFocus();
+        QCOMPARE(m_prompt.texts(), (QStringList{"Diese Teilantwort < doof > lässt zu wünschen übrig!",
+                                                "Ich erlaube mir, deine Formulierung zu löschen ..."}));
+        QCOMPARE(window.field(1)->text(), QStringLiteral("Durch_____")); // its start text again
+        window.field(2)->setText(QStringLiteral("  Kreis   sehne "));
+        window.field(0)->setFocus();
+        QCOMPARE(window.field(2)->text(), QStringLiteral("Kreis sehne")); // blanks collapsed
+
+        // The right button offers the start text back.
+        window.field(1)->setText(QStringLiteral("Durchmesser"));
+        m_prompt.clear();
+        m_prompt.scriptYesNo(true);
+        QTest::mouseClick(window.field(1), Qt::RightButton);
+        QCOMPARE(m_prompt.texts(), QStringList{"Du möchtest den ursprünglichen Aufgabentext haben? "});
+        QCOMPARE(window.field(1)->text(), QStringLiteral("Durch_____"));
+
+        // Deferring before any aid gives the points back.
+        QTest::mouseClick(window.deferButton(), Qt::LeftButton);
+        QCOMPARE(window.outcome(), QuestionOutcome::Deferred);
+        QCOMPARE(m_state.possiblePoints, 0.0);
+        QCOMPARE(m_state.answeredCount, 0);
+    }
+
+    void testModeMarksNothingAndTellsNothing()
+    {
+        m_state.lesson.head.mode = Value::number(0);
+        QVERIFY(replaceFile(m_dir->filePath("ZOTE.ASC"), "doof\r\n"));
+        LongMatchQuestion q = question();
+        q.attemptsAllowed = 3;
+        write(q);
+        frm7 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        window.field(0)->setText(QStringLiteral("Radius"));
+        window.field(1)->setText(QStringLiteral("doof"));
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton); // no retry in Test mode
+        QVERIFY(m_prompt.texts().isEmpty());
+        QCOMPARE(m_state.earnedPoints, 2.0); // two wrong slots of 2 points
+        QCOMPARE(textColour(window.field(1)), QColor(Qt::black));
+        QCOMPARE(textColour(window.statement(1)), QColor(Qt::black));
+        QVERIFY(window.field(1)->isReadOnly());
+        QVERIFY(window.continueButton()->isVisible());
+        QCOMPARE(errorLines(), QStringList{});
+    }
+
     void aDamagedFileTakesTheFailurePath()
     {
         QVERIFY(replaceFile(m_dir->filePath("F2.007"), "Titel\r\n0,\"a\",\"b\"\r\n"));
