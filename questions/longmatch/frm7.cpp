@@ -176,6 +176,7 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     for (SSCommand* button : {deferButton(), tip1(), tip2(), m_lexicon, m_notes, m_insert})
         button->setFontSize(Twips::points(7.5));
     m_flashButton->setFontSize(Twips::points(9.75));
+    deferButton()->setFontSize(Twips::points(7)); // the longest caption of the row
     tip1()->setText(QStringLiteral("Tipp 1"));
     tip2()->setText(QStringLiteral("Tipp 2"));
     // The tips of this window are disabled, not hidden, once taken.
