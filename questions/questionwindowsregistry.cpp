@@ -2,9 +2,10 @@
 
 #include "frm1.h"
 #include "frm2.h"
-#include "frm4.h"
 #include "frm3.h"
+#include "frm4.h"
 #include "frm6.h"
+#include "frm7.h"
 #include "frm9.h"
 
 namespace wk {
@@ -17,6 +18,7 @@ void registerQuestionWindows()
     registerMatching();
     registerGapText();
     registerPictures();
+    registerLongMatch();
 }
 
 } // namespace wk

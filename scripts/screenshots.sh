@@ -185,3 +185,11 @@ for zoom in 1 1.5; do
     submit; shot "pictures-retry$z"; xdotool key Return
     submit; shot "pictures-marks$z"
 done
+
+# The word games of Zuordnung lang (falling words, secret writing and its
+# perforated stand-in, flash word), drawn by their own player at zoom 1 and 1.5.
+screens=${WINKORA_BUILD_DIR:-$root/build}/questions/frm7_screens
+if [ -x "$screens" ]; then
+    "$screens" "$out"
+    "$screens" "$out/zoom-1.5" 1.5
+fi

@@ -7,9 +7,10 @@
 #include "frm0.h"
 #include "frm1.h"
 #include "frm2.h"
-#include "frm4.h"
 #include "frm3.h"
+#include "frm4.h"
 #include "frm6.h"
+#include "frm7.h"
 #include "frm9.h"
 #include "frmmenue.h"
 #include "infofile.h"
@@ -160,6 +161,20 @@ int main(int argc, char** argv)
     state.lesson.questions = {"FRAGE.002"};
     const double multiMs = windowMs([&] {
         frm2 window(state, prompt);
+    // A Zuordnung lang question with five statements and the flash word.
+    LongMatchQuestion longMatch;
+    longMatch.titleLine = QStringLiteral("Kreis");
+    longMatch.questionText = QStringLiteral("Schreibe zu jeder Beschreibung den Fachbegriff.");
+    longMatch.statements = {"Strecke vom Mittelpunkt zum Rand", "Doppelter Radius", "Strecke durch zwei Kreispunkte",
+                            "Gerade, die den Kreis berührt", "Länge der Kreislinie"};
+    longMatch.firstAnswers = {"Radius", "Durchmesser", "Sehne", "Tangente", "Umfang"};
+    longMatch.points = 5;
+    longMatch.questionFontSize = 14;
+    longMatch.flashSpeed = 150;
+    replaceFile(dir.filePath("FRAGE.007"), writeLongMatchQuestion(longMatch));
+    state.lesson.questions = {"FRAGE.007"};
+    const double longMatchMs = windowMs([&] {
+        frm7 window(state, prompt);
         window.load();
         window.show();
         QCoreApplication::processEvents();
@@ -239,5 +254,7 @@ int main(int argc, char** argv)
     const double bilder = openWindow(std::type_identity<frm9>{}, "FRAGE.009");
     std::printf("open a Bilder-zuordnen window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", bilder, emptyDialog,
                 bilder / emptyDialog);
+    std::printf("open a Zuordnung lang window: %5.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", longMatchMs,
+                emptyDialog, longMatchMs / emptyDialog);
     return 0;
 }

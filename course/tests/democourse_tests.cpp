@@ -6,8 +6,8 @@
 #include "frm3.h"
 #include "frm4.h"
 #include "frm6.h"
+#include "frm7.h"
 #include "frm9.h"
-
 #include "frmmenue.h"
 #include "programstate.h"
 #include "questionwindowsregistry.h"
@@ -18,8 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,7 @@ public:
     // Multiple Choice: tick these positions instead of the right ones.
     std::optional<std::array<bool, 5>> multiTicks;
     QString openAnswer = QStringLiteral("45");
+    QStringList flashed; // what the flash word showed first
 
 private:
     void act()
@@ -113,6 +115,8 @@ private:
                 QTest::keyClick(pictures->target(k), Qt::Key_Space);
             }
             later(pictures->submitButton());
+        } else if (auto* longMatch = qobject_cast<frm7*>(modal)) {
+            playLongMatch(longMatch);
         } else {
             seen << modal->objectName();
             modal->close();
@@ -132,6 +136,40 @@ private:
             }
         }
     }
+    // Zuordnung lang: catches every falling word, or looks at the flash
+    // word once and then writes the answers. The game clock is the test's.
+    void playLongMatch(frm7* window)
+    {
+        if (window->continueButton()->isVisible()) {
+            later(window->continueButton());
+            return;
+        }
+        if (m_played == window)
+            return;
+        m_played = window;
+        const LongMatchQuestion& q = window->question();
+        if (window->tetrisFrame()->x() == 0) {
+            seen << QStringLiteral("frm7-tetris");
+            while (window->wordIndex() < 5) {
+                window->advanceClock(3000);
+                window->tetrisInput()->setText(q.firstAnswers[window->wordIndex()]);
+                QTest::keyClick(window->tetrisInput(), Qt::Key_Return);
+            }
+            later(window->tetrisFinish());
+            return;
+        }
+        if (window->flashButton()->isVisible()) {
+            seen << QStringLiteral("frm7-blitz");
+            window->flashButton()->click();
+            window->advanceClock(2000);
+            flashed << window->flashLabel()->text();
+            window->advanceClock(60000);
+        }
+        for (int i = 0; i < 5; ++i)
+            window->field(i)->setText(q.firstAnswers[i]);
+        later(window->submitButton());
+    }
+
     // Clicked from the event loop: a click that opens a modal window must
     // not block this timer, which answers that window too.
     static void later(QAbstractButton* button)
@@ -140,6 +178,7 @@ private:
     }
 
     QTimer m_timer;
+    QPointer<QObject> m_played; // a new window may take the place of the last
 };
 
 class DemoCourseTest : public QObject {
@@ -148,6 +187,7 @@ class DemoCourseTest : public QObject {
 private slots:
     void initTestCase()
     {
+        frm7::setManualClock(true);
         registerViewerWindows();
         registerQuestionWindows();
     }
@@ -278,6 +318,31 @@ private slots:
             QVERIFY(m_state.earnedPoints > 0);
             QCOMPARE(m_state.earnedPoints, m_state.possiblePoints);
         }
+    }
+
+    void circleLessonPlaysItsWordGames()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        menu.clickLesson(4);
+        QVERIFY(menu.runner().running());
+        int played = 0;
+        for (int i = 0; i < m_state.questionCount(); ++i) {
+            if (m_state.lesson.questions[i].endsWith(u'7')) {
+                menu.questionButton(i)->click();
+                ++played;
+            }
+        }
+        QCOMPARE(played, 2);
+        QVERIFY(pupil.seen.contains(QStringLiteral("frm7-tetris")));
+        QVERIFY(pupil.seen.contains(QStringLiteral("frm7-blitz")));
+        QCOMPARE(pupil.flashed, QStringList{"Abstand"}); // the first answer flashes first
+        QVERIFY(m_prompt.texts().contains(QStringLiteral("Super, alle Begriffe gefangen!")));
+        QVERIFY(m_prompt.texts().contains(QStringLiteral("Prima, alles richtig!")));
+        QCOMPARE(m_state.earnedPoints, 10.0); // the one flash was free
+        QCOMPARE(m_state.possiblePoints, 10.0);
+        QCOMPARE(m_state.answeredCount, 2);
     }
 
 private:
