@@ -161,20 +161,6 @@ int main(int argc, char** argv)
     state.lesson.questions = {"FRAGE.002"};
     const double multiMs = windowMs([&] {
         frm2 window(state, prompt);
-    // A Zuordnung lang question with five statements and the flash word.
-    LongMatchQuestion longMatch;
-    longMatch.titleLine = QStringLiteral("Kreis");
-    longMatch.questionText = QStringLiteral("Schreibe zu jeder Beschreibung den Fachbegriff.");
-    longMatch.statements = {"Strecke vom Mittelpunkt zum Rand", "Doppelter Radius", "Strecke durch zwei Kreispunkte",
-                            "Gerade, die den Kreis berührt", "Länge der Kreislinie"};
-    longMatch.firstAnswers = {"Radius", "Durchmesser", "Sehne", "Tangente", "Umfang"};
-    longMatch.points = 5;
-    longMatch.questionFontSize = 14;
-    longMatch.flashSpeed = 150;
-    replaceFile(dir.filePath("FRAGE.007"), writeLongMatchQuestion(longMatch));
-    state.lesson.questions = {"FRAGE.007"};
-    const double longMatchMs = windowMs([&] {
-        frm7 window(state, prompt);
         window.load();
         window.show();
         QCoreApplication::processEvents();
@@ -254,6 +240,19 @@ int main(int argc, char** argv)
     const double bilder = openWindow(std::type_identity<frm9>{}, "FRAGE.009");
     std::printf("open a Bilder-zuordnen window: %3.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", bilder, emptyDialog,
                 bilder / emptyDialog);
+
+    // A Zuordnung lang question with five statements and the flash word.
+    LongMatchQuestion longMatch;
+    longMatch.titleLine = QStringLiteral("Kreis");
+    longMatch.questionText = QStringLiteral("Schreibe zu jeder Beschreibung den Fachbegriff.");
+    longMatch.statements = {"Strecke vom Mittelpunkt zum Rand", "Doppelter Radius", "Strecke durch zwei Kreispunkte",
+                            "Gerade, die den Kreis berührt", "Länge der Kreislinie"};
+    longMatch.firstAnswers = {"Radius", "Durchmesser", "Sehne", "Tangente", "Umfang"};
+    longMatch.points = 5;
+    longMatch.questionFontSize = 14;
+    longMatch.flashSpeed = 150;
+    replaceFile(dir.filePath("FRAGE.007"), writeLongMatchQuestion(longMatch));
+    const double longMatchMs = openWindow(std::type_identity<frm7>{}, "FRAGE.007");
     std::printf("open a Zuordnung lang window: %5.2f ms   empty dialog: %8.2f ms   ratio %.2f\n", longMatchMs,
                 emptyDialog, longMatchMs / emptyDialog);
     return 0;

@@ -340,8 +340,8 @@ private slots:
         QCOMPARE(pupil.flashed, QStringList{"Abstand"}); // the first answer flashes first
         QVERIFY(m_prompt.texts().contains(QStringLiteral("Super, alle Begriffe gefangen!")));
         QVERIFY(m_prompt.texts().contains(QStringLiteral("Prima, alles richtig!")));
-        QCOMPARE(m_state.earnedPoints, 10.0); // the one flash was free
-        QCOMPARE(m_state.possiblePoints, 10.0);
+        QCOMPARE(m_state.earnedPoints, 8.0); // 5 + 3: the one flash was free
+        QCOMPARE(m_state.possiblePoints, 8.0);
         QCOMPARE(m_state.answeredCount, 2);
     }
 

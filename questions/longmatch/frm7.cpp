@@ -521,18 +521,18 @@ void frm7::aidsOffWhenAllSolved()
 void frm7::checkColour(int i)
 {
     QLineEdit* edit = m_fields[i];
-    const ColourHelp help = colourHelp(static_cast<int>(m_question.colourHelpLevel), testMode(), edit->text(),
+    const LongMatchColourHelp help = longMatchColourHelp(static_cast<int>(m_question.colourHelpLevel), testMode(), edit->text(),
                                        m_slots.first[i], m_slots.second[i]);
     switch (help.kind) {
-    case ColourHelp::Kind::Unchanged:
+    case LongMatchColourHelp::Kind::Unchanged:
         return;
-    case ColourHelp::Kind::Black:
+    case LongMatchColourHelp::Kind::Black:
         setEditColour(edit, Qt::black);
         return;
-    case ColourHelp::Kind::Green:
+    case LongMatchColourHelp::Kind::Green:
         setEditColour(edit, kGreen);
         return;
-    case ColourHelp::Kind::Solved: {
+    case LongMatchColourHelp::Kind::Solved: {
         setEditColour(edit, kBlue);
         setTextColour(m_statements[i], kBlue);
         QPalette pal = edit->palette();

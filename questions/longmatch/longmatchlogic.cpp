@@ -50,23 +50,24 @@ bool isFallingGame(const LongMatchQuestion& q)
     return q.variantCode == 2;
 }
 
-ColourHelp colourHelp(int level, bool testMode, const QString& text, const QString& first, const QString& second)
+LongMatchColourHelp longMatchColourHelp(int level, bool testMode, const QString& text, const QString& first,
+                                        const QString& second)
 {
     if (text.contains(u'_'))
-        return {ColourHelp::Kind::Black, {}};
+        return {LongMatchColourHelp::Kind::Black, {}};
     if (testMode || (level != 0 && level != 1))
         return {};
     const bool beginning = first.startsWith(text) || second.startsWith(text);
     if (level == 1) {
         if (text.compare(first, Qt::CaseInsensitive) == 0)
-            return {ColourHelp::Kind::Solved, first};
+            return {LongMatchColourHelp::Kind::Solved, first};
         if (text.compare(second, Qt::CaseInsensitive) == 0)
-            return {ColourHelp::Kind::Solved, second};
-        return {beginning ? ColourHelp::Kind::Green : ColourHelp::Kind::Black, {}};
+            return {LongMatchColourHelp::Kind::Solved, second};
+        return {beginning ? LongMatchColourHelp::Kind::Green : LongMatchColourHelp::Kind::Black, {}};
     }
     if (first.size() > 2 && (text == first || text == second))
-        return {ColourHelp::Kind::Solved, text};
-    return {beginning ? ColourHelp::Kind::Green : ColourHelp::Kind::Black, {}};
+        return {LongMatchColourHelp::Kind::Solved, text};
+    return {beginning ? LongMatchColourHelp::Kind::Green : LongMatchColourHelp::Kind::Black, {}};
 }
 
 std::optional<Selection> gapSelection(const QString& text)

@@ -36,12 +36,13 @@ double fieldPointsFor(int longestAnswer);
 bool isFallingGame(const LongMatchQuestion& question);
 
 // Colour help after a key release or on leaving a field.
-struct ColourHelp {
+struct LongMatchColourHelp {
     enum class Kind { Unchanged, Black, Green, Solved };
     Kind kind = Kind::Unchanged;
     QString text; // Solved: the text the field shows from now on
 };
-ColourHelp colourHelp(int level, bool testMode, const QString& text, const QString& first, const QString& second);
+LongMatchColourHelp longMatchColourHelp(int level, bool testMode, const QString& text, const QString& first,
+                                        const QString& second);
 
 // The gap a click in a field selects: start and length, or none.
 struct Selection {

@@ -136,7 +136,7 @@ TEST(LongMatchScoring, GivingUpAndTheFallingGame)
 
 TEST(LongMatchColourHelp, Levels)
 {
-    using K = ColourHelp::Kind;
+    using K = LongMatchColourHelp::Kind;
     struct Row {
         const char* name;
         int level;
@@ -162,7 +162,7 @@ TEST(LongMatchColourHelp, Levels)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ColourHelp help = colourHelp(row.level, row.test, row.text, row.first, row.second);
+        const LongMatchColourHelp help = longMatchColourHelp(row.level, row.test, row.text, row.first, row.second);
         EXPECT_EQ(help.kind, row.kind);
         if (row.kind == K::Solved) {
             EXPECT_EQ(help.text, row.solvedText);
