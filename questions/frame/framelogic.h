@@ -36,6 +36,35 @@ struct CommonFields {
     double pictureScale = 1;
 };
 
+// The frame's part of a question file whose layout carries every common
+// field under the usual names (Mono and Multiple Choice, the open question).
+template <class Question>
+CommonFields commonFieldsOf(const Question& q)
+{
+    CommonFields c;
+    c.heading = q.heading;
+    c.questionText = q.questionText;
+    c.tip1Text = q.tip1Text;
+    c.tip2Text = q.tip2Text;
+    c.points = q.points;
+    c.tip1Deduction = q.tip1Deduction;
+    c.tip2Deduction = q.tip2Deduction;
+    c.lexiconDeduction = q.lexiconDeduction;
+    c.pictureDeduction = q.pictureDeduction;
+    c.questionPicture = q.questionPicture;
+    c.previewPicture = q.previewPicture;
+    c.pictureCredit = q.pictureCredit;
+    c.previewCaption = q.previewCaption;
+    c.courier = q.courierFlag.toNumber() == 1;
+    c.prefaceText = q.prefaceText;
+    c.prefaceHeading = q.prefaceHeading;
+    c.extraPicture = q.extraPicture;
+    c.extraPictureCaption = q.extraPictureCaption;
+    c.pictureBorder = static_cast<int>(q.pictureBorder.toNumber());
+    c.pictureScale = q.pictureScale;
+    return c;
+}
+
 namespace frame {
 
 // Number texts of the messages: " 2", " 2.5", " .5", "-.5".

@@ -143,28 +143,7 @@ bool frm4::readQuestion(const QByteArray& bytes, QString& error)
     }
     m_question = std::move(*read.question);
     const OpenQuestion& q = m_question;
-    CommonFields c;
-    c.heading = q.heading;
-    c.questionText = q.questionText;
-    c.tip1Text = q.tip1Text;
-    c.tip2Text = q.tip2Text;
-    c.points = q.points;
-    c.tip1Deduction = q.tip1Deduction;
-    c.tip2Deduction = q.tip2Deduction;
-    c.lexiconDeduction = q.lexiconDeduction;
-    c.pictureDeduction = q.pictureDeduction;
-    c.questionPicture = q.questionPicture;
-    c.previewPicture = q.previewPicture;
-    c.pictureCredit = q.pictureCredit;
-    c.previewCaption = q.previewCaption;
-    c.courier = q.courierFlag.toNumber() == 1;
-    c.prefaceText = q.prefaceText;
-    c.prefaceHeading = q.prefaceHeading;
-    c.extraPicture = q.extraPicture;
-    c.extraPictureCaption = q.extraPictureCaption;
-    c.pictureBorder = static_cast<int>(q.pictureBorder.toNumber());
-    c.pictureScale = q.pictureScale;
-    setCommon(c);
+    setCommon(commonFieldsOf(q));
     m_submission.modeInUse = q.comparisonMode.toNumber();
     return true;
 }
