@@ -44,6 +44,7 @@ public:
     // Multiple Choice: tick these positions instead of the right ones.
     std::optional<std::array<bool, 5>> multiTicks;
     QString openAnswer = QStringLiteral("45");
+    bool openRight = false; // answer open questions with their first right answer
     QStringList flashed; // what the flash word showed first
 
 private:
@@ -91,7 +92,7 @@ private:
                 later(open->fallbackSubmit());
             } else {
                 seen << QStringLiteral("frm4");
-                open->answerBox()->setPlainText(openAnswer);
+                open->answerBox()->setPlainText(openRight ? open->question().rightAnswers[0] : openAnswer);
                 later(open->submitButton());
             }
         } else if (auto* window = qobject_cast<QuestionWindow*>(modal); window && window->continueButton()->isVisible()) {
@@ -343,6 +344,45 @@ private slots:
         QCOMPARE(m_state.earnedPoints, 8.0); // 5 + 3: the one flash was free
         QCOMPARE(m_state.possiblePoints, 8.0);
         QCOMPARE(m_state.answeredCount, 2);
+    }
+
+    // Every lesson played to its result window by a pupil who answers every
+    // question right. The points are the sums of the questions' points in
+    // the course source (information pages count none).
+    void everyLessonPlaysToItsResult()
+    {
+        struct Case {
+            int lesson;
+            int questions;
+            double points;
+        } cases[] = {{0, 2, 0}, {1, 11, 30}, {2, 10, 25}, {3, 11, 30}, {4, 11, 28}, {5, 11, 30}};
+        for (const Case& c : cases) {
+            init();
+            frmMenue menu(m_state, m_prompt);
+            menu.show();
+            Pupil pupil;
+            pupil.openRight = true;
+            if (c.lesson == 5)
+                m_prompt.scriptInput(QStringLiteral("Zirkel"));
+            menu.clickLesson(c.lesson);
+            QVERIFY2(menu.runner().running(), qPrintable(QString::number(c.lesson)));
+            QCOMPARE(m_state.questionCount(), c.questions);
+            for (int i = 0; i < c.questions; ++i)
+                menu.questionButton(i)->click();
+            const QString lesson = QStringLiteral("lesson %1").arg(c.lesson);
+            QVERIFY2(pupil.seen.contains(QStringLiteral("frmdemo")), qPrintable(lesson + ": " + pupil.seen.join(' ')));
+            QCOMPARE(m_state.answeredCount, c.questions);
+            QCOMPARE(m_state.possiblePoints, c.points);
+            QCOMPARE(m_state.earnedPoints, c.points);
+            const QChar sep = systemDecimalSeparator();
+            if (c.points == 0) { // information pages book nothing: the labels keep their start
+                QCOMPARE(menu.lblPunkte()->text(), QStringLiteral("0 P von  0 P"));
+                continue;
+            }
+            QCOMPARE(menu.lblPunkte()->text(),
+                     formatPoints(c.points, sep) + " P von " + formatPoints(c.points, sep) + " P");
+            QCOMPARE(menu.lblprozent()->text(), formatPoints(100, sep) + "%");
+        }
     }
 
 private:
