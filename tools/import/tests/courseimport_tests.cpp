@@ -467,6 +467,9 @@ TEST(HtmlText, ReducesToPlainText)
 
 int main(int argc, char** argv)
 {
+    // Building the lessons draws pictures, which needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
