@@ -66,6 +66,26 @@ bool isBlockTag(const QString& name)
     return blocks.contains(name);
 }
 
+// Entities only, for attribute values (no tags there).
+QString decodeEntities(QStringView s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&') {
+            const qsizetype semi = s.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 13) {
+                if (const auto decoded = decodeEntity(s.mid(i + 1, semi - i - 1))) {
+                    out += *decoded;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 // The value of attribute `name` in the inside of a tag ("img src=..."), with
 // its entities decoded.
 QString attribute(QStringView tag, QStringView name)
@@ -106,7 +126,7 @@ QString attribute(QStringView tag, QStringView name)
             continue;
         }
         if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return htmlToPlain(value).text;
+            return decodeEntities(value);
     }
     return {};
 }
