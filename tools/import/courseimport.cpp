@@ -364,7 +364,10 @@ private:
             return skip(QStringLiteral("keine Antwort ist richtig"));
         for (qsizetype k = 0; k < answers.size(); ++k) {
             if (k != best && answers[k].fraction > 0) {
-                note(QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als falsch").arg(quoted(answers[k].text)));
+                note(answers[k].fraction >= answers[best].fraction
+                         ? QStringLiteral("die Antwort %1 ist auch richtig, zählt hier aber als falsch (nur %2 zählt)")
+                               .arg(quoted(answers[k].text), quoted(answers[best].text))
+                         : QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als falsch").arg(quoted(answers[k].text)));
                 answers[k].fraction = 0;
             }
         }

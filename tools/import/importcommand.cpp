@@ -87,6 +87,11 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     bool build = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (a == u"-h" || a == u"--help" || a == u"hilfe") {
+            out << importHelpText();
+            out.flush();
+            return 0;
+        }
         if (a == u"--bauen") {
             build = true;
         } else if (a == u"--lektion" || a == u"--modus") {

@@ -392,6 +392,14 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          "Antwort 1", "ein Begriff mit mehr als dreißig Zeichen"},
         {"numerical range", "Q{#1..5}", 4, "", "Richtige Antwort 3", "5"},
         {"numerical that is no number", "Q{#viel}", -1, "„viel“ ist keine Zahl mit Toleranz, die Antwort entfällt"},
+        {"two right answers in GIFT", "Q{=a =b ~c}", 2, "", "Schlüssel 2", "1"},
+        {"two right answers of a single choice", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
+         "<single>true</single><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"100\"><text>b</text></answer>"
+         "<answer fraction=\"0\"><text>c</text></answer></question></quiz>", 1,
+         "die Antwort „b“ ist auch richtig, zählt hier aber als falsch (nur „a“ zählt)", "Schlüssel 2", "0"},
+        {"partial credit in a single choice", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
+         "<single>true</single><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"50\"><text>b</text></answer>"
+         "</question></quiz>", 1, "die Antwort „b“ gab Teilpunkte und zählt hier als falsch", "Schlüssel 1", "1"},
         {"multichoice without a right answer", "Q{~a ~b}", -1, "keine Antwort ist richtig, die Frage entfällt"},
         {"empty description", "::Leer::[html]<p> </p>", -1, "die Beschreibung ist leer, die Frage entfällt"},
         {"data URL picture", "Bild <img src=\"data:image/png;base64," + png + "\">{T}", 1, "", "Fragebild", "L1F01.BMP"},
