@@ -2,6 +2,10 @@
 
 #include "htmltext.h"
 
+#include "cp1252.h"
+
+#include <QStringDecoder>
+
 namespace wk::import {
 
 namespace {
@@ -334,7 +338,14 @@ ParseResult parseGift(const QByteArray& bytes)
         result.messages.append(QStringLiteral("die Datei ist größer als %1 MB").arg(kMaxGiftBytes / 1024 / 1024));
         return result;
     }
-    QString text = withoutReserved(QString::fromUtf8(bytes));
+    // GIFT files saved on Windows are often in code page 1252, not UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(bytes);
+    if (utf8.hasError()) {
+        decoded = fromCp1252(bytes);
+        result.messages.append(QStringLiteral("die Datei ist kein gültiges UTF-8 und wird als Windows-1252 gelesen"));
+    }
+    QString text = withoutReserved(decoded);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

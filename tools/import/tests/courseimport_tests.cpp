@@ -406,6 +406,8 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
         {"JPEG stays JPEG", "Bild <img src=\"data:image/jpeg;base64," + jpeg + "\">{T}", 1, "", "Fragebild", "L1F01.JPG"},
         {"picture of a gap text", "Ein <img src=\"data:image/png;base64," + png + "\"> {=a ~b} c", 6,
          "dieser Fragetyp zeigt kein Fragebild, Bild „eingebettet“ entfällt"},
+        {"GIFT in code page 1252", "Gr\xf6\xdf" "e \x80{T}", 1,
+         "die Datei ist kein gültiges UTF-8 und wird als Windows-1252 gelesen", "Fragetext", "Größe €"},
         {"line break escape in GIFT", "Zeile\\neins{T}", 1, "", "Fragetext", "Zeile\r\neins"},
         {"too long a text", "Q" + QByteArray(2500, 'x') + "{T}", 1, "Text zu lang, gekürzt auf 2000 Zeichen: Fragetext"},
         {"reserved characters in the input", "Q \xee\x84\x81 {T}", 1,
