@@ -395,8 +395,7 @@ private:
             else
                 wrong.append(answers[k]);
         }
-        put("Rückmeldung volle Punkte",
-            joinLines({m_q.correctFeedback.isEmpty() ? rightFeedback : m_q.correctFeedback, m_q.generalFeedback}));
+        put("Rückmeldung volle Punkte", joinLines({rightFeedback, m_q.correctFeedback, m_q.generalFeedback}));
         put("Rückmeldung sonst",
             joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
     }
@@ -426,10 +425,8 @@ private:
         put("Schlüssel 1", trueIsRight ? 1 : 0);
         put("Antwort 2", QStringLiteral("Falsch"));
         put("Schlüssel 2", trueIsRight ? 0 : 1);
-        put("Rückmeldung volle Punkte",
-            joinLines({m_q.correctFeedback.isEmpty() ? rightFeedback : m_q.correctFeedback, m_q.generalFeedback}));
-        put("Rückmeldung sonst",
-            joinLines({m_q.incorrectFeedback.isEmpty() ? wrongFeedback : m_q.incorrectFeedback, m_q.generalFeedback}));
+        put("Rückmeldung volle Punkte", joinLines({rightFeedback, m_q.correctFeedback, m_q.generalFeedback}));
+        put("Rückmeldung sonst", joinLines({wrongFeedback, m_q.incorrectFeedback, m_q.generalFeedback}));
         tips(2);
         picture("Fragebild");
         m_out.json = m_json;
@@ -459,10 +456,11 @@ private:
         for (const ImportedAnswer& a : answers)
             if (a.fraction > 0 && !a.feedback.trimmed().isEmpty())
                 rightFeedback.append(QStringLiteral("%1: %2").arg(a.text, a.feedback));
-        put("Rückmeldung ohne Fehler",
-            joinLines({m_q.correctFeedback.isEmpty() ? rightFeedback.join(u'\n') : m_q.correctFeedback, m_q.generalFeedback}));
+        put("Rückmeldung ohne Fehler", joinLines({m_q.correctFeedback, rightFeedback.join(u'\n'), m_q.generalFeedback}));
         put("Rückmeldung mit Fehlern",
             joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
+        if (!m_q.partialFeedback.trimmed().isEmpty())
+            note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
         put("Abzug je Fehler", round2(points() * (m_q.penalty >= 0 ? m_q.penalty : kDefaultPenalty)));
         tips(2);
         picture("Fragebild");

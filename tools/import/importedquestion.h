@@ -65,6 +65,7 @@ struct ImportedQuestion {
     QString generalFeedback;
     QString correctFeedback;
     QString incorrectFeedback;
+    QString partialFeedback;
     QStringList hints;
     QStringList notes; // what the reader already had to leave out
 };

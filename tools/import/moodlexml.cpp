@@ -190,6 +190,7 @@ private:
         q.generalFeedback = plainOf(n.child(u"generalfeedback"));
         q.correctFeedback = plainOf(n.child(u"correctfeedback"));
         q.incorrectFeedback = plainOf(n.child(u"incorrectfeedback"));
+        q.partialFeedback = plainOf(n.child(u"partiallycorrectfeedback"));
         q.defaultGrade = number(n, u"defaultgrade", -1);
         q.penalty = number(n, u"penalty", -1);
         for (const Node* h : n.all(u"hint"))

@@ -400,6 +400,16 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
         {"partial credit in a single choice", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
          "<single>true</single><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"50\"><text>b</text></answer>"
          "</question></quiz>", 1, "die Antwort „b“ gab Teilpunkte und zählt hier als falsch", "Schlüssel 1", "1"},
+        {"all feedback of a single choice kept", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
+         "<correctfeedback><text>Gut.</text></correctfeedback><generalfeedback><text>Merke: a.</text></generalfeedback>"
+         "<answer fraction=\"100\"><text>a</text><feedback><text>Ja, a.</text></feedback></answer>"
+         "<answer fraction=\"0\"><text>b</text></answer></question></quiz>", 1, "",
+         "Rückmeldung volle Punkte", "Ja, a.\r\nGut.\r\nMerke: a."},
+        {"partial feedback of a multiple choice", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
+         "<single>false</single><partiallycorrectfeedback><text>Fast.</text></partiallycorrectfeedback>"
+         "<answer fraction=\"50\"><text>a</text></answer><answer fraction=\"50\"><text>b</text></answer>"
+         "<answer fraction=\"0\"><text>c</text></answer></question></quiz>", 2,
+         "die Rückmeldung für teilweise richtige Antworten entfällt"},
         {"multichoice without a right answer", "Q{~a ~b}", -1, "keine Antwort ist richtig, die Frage entfällt"},
         {"empty description", "::Leer::[html]<p> </p>", -1, "die Beschreibung ist leer, die Frage entfällt"},
         {"data URL picture", "Bild <img src=\"data:image/png;base64," + png + "\">{T}", 1, "", "Fragebild", "L1F01.BMP"},
