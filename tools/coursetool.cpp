@@ -1,5 +1,6 @@
 #include "coursetool.h"
 
+#include "importcommand.h"
 #include "jsonfields.h"
 
 #include "cp1252.h"
@@ -1155,7 +1156,8 @@ QString helpText()
         "Was \"dump\" ausgibt, lässt sich so wieder in QUELLE ablegen: eine Lektion als LEKTIONn.json,\n"
         "VEKHELP.ASC als VEKHELP.ASC.utf8, VEKHELP.LIS und ZOTE.ASC als NAME.utf8.\n"
         "\n"
-        "Rückgabewert: 0 alles in Ordnung, 1 Probleme gefunden, 2 falscher Aufruf.\n");
+        "Rückgabewert: 0 alles in Ordnung, 1 Probleme gefunden, 2 falscher Aufruf.\n")
+        + QStringLiteral("\nFragen aus Lernplattformen übernehmen:\n") + importHelpText();
 }
 
 int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -1167,6 +1169,8 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
     };
     if (arguments.isEmpty())
         return usage(QStringLiteral("Kein Befehl angegeben."));
+    if (arguments.first() == u"import")
+        return runImport(arguments.mid(1), out, err);
     for (const QString& a : arguments) {
         if (a == u"-h" || a == u"--help" || a == u"hilfe") {
             out << helpText();

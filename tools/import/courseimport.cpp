@@ -1,0 +1,835 @@
+#include "courseimport.h"
+
+#include "cp1252.h"
+#include "gift.h"
+#include "htmltext.h"
+#include "moodlexml.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QSet>
+#include <QUrl>
+
+#include <cmath>
+
+namespace wk::import {
+
+namespace {
+
+constexpr int kMaxQuestions = 24;
+constexpr int kMaxTextLength = 2000;
+constexpr qsizetype kMaxPictureBytes = 4 * 1024 * 1024;
+constexpr int kMaxPictureSide = 4096; // larger pictures are not decoded at all
+constexpr int kFitPictureSide = 1024; // what a question window can show, with room to spare
+constexpr int kMatchingFieldLength = 30; // the answer fields of Zuordnung take 30 characters
+constexpr double kDefaultPenalty = 1.0 / 3; // what the banks use when none is given
+
+double round2(double v) { return std::round(v * 100) / 100; }
+
+QString quoted(const QString& s) { return QStringLiteral("„%1“").arg(s.left(40)); }
+
+QString quotedList(const QStringList& list)
+{
+    QStringList q;
+    for (const QString& s : list)
+        q.append(quoted(s));
+    return q.join(QStringLiteral(", "));
+}
+
+// A number as the course files write it: point as decimal mark, no exponent.
+QString numberText(double v)
+{
+    QString s = QString::number(v, 'f', 6);
+    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
+        s.chop(1);
+    return s == u"-0" ? QStringLiteral("0") : s;
+}
+
+QString joinLines(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept.append(p.trimmed());
+    return kept.join(u'\n');
+}
+
+QString numbered(const char* name, int k) { return QString::fromUtf8(name) + u' ' + QString::number(k); }
+
+// ---- pictures -------------------------------------------------------------
+
+struct DecodedPicture {
+    QByteArray bytes;
+    QString suffix;
+};
+
+// Only PNG, JPEG, GIF and BMP are taken; what Winkora's own loader reads
+// best comes out: JPEG as it was (unless it is too large), all else as BMP.
+std::optional<DecodedPicture> decodePicture(const QByteArray& bytes, QString& why)
+{
+    if (bytes.size() > kMaxPictureBytes) {
+        why = QStringLiteral("ist größer als 4 MB");
+        return std::nullopt;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "png" && format != "jpeg" && format != "jpg" && format != "gif" && format != "bmp") {
+        why = QStringLiteral("ist kein Bild im Format PNG, JPEG, GIF oder BMP");
+        return std::nullopt;
+    }
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
+        why = QStringLiteral("ist größer als %1 × %1 Bildpunkte").arg(kMaxPictureSide);
+        return std::nullopt;
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        why = QStringLiteral("lässt sich nicht lesen");
+        return std::nullopt;
+    }
+    const bool tooLarge = image.width() > kFitPictureSide || image.height() > kFitPictureSide;
+    if (tooLarge)
+        image = image.scaled(kFitPictureSide, kFitPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if ((format == "jpeg" || format == "jpg") && !tooLarge)
+        return DecodedPicture{bytes, QStringLiteral("JPG")};
+    // BMP has no transparency: what was transparent becomes white.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < flat.height(); ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
+            const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < flat.width(); ++x) {
+                const QRgb s = src[x];
+                const int a = qAlpha(s);
+                dst[x] = qRgb(qRed(s) + 255 - a, qGreen(s) + 255 - a, qBlue(s) + 255 - a);
+            }
+        }
+    }
+    QByteArray out;
+    QBuffer target(&out);
+    target.open(QIODevice::WriteOnly);
+    if (!flat.save(&target, "BMP")) {
+        why = QStringLiteral("lässt sich nicht umwandeln");
+        return std::nullopt;
+    }
+    return DecodedPicture{out, QStringLiteral("BMP")};
+}
+
+// The bytes behind an <img src>: a data URL, a file embedded in the bank, or
+// (through the loader) a file beside the bank.
+std::optional<QByteArray> pictureBytes(const ImportedQuestion& q, const QString& src, const PictureLoader& loader,
+                                       QString& why)
+{
+    const QString ref = src.trimmed();
+    if (ref.isEmpty()) {
+        why = QStringLiteral("hat keinen Namen");
+        return std::nullopt;
+    }
+    if (ref.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive)) {
+        const qsizetype comma = ref.indexOf(u',');
+        if (comma < 0 || !ref.left(comma).endsWith(QStringLiteral(";base64"), Qt::CaseInsensitive)) {
+            why = QStringLiteral("ist keine Base64-Daten-URL");
+            return std::nullopt;
+        }
+        if ((ref.size() - comma) / 4 * 3 > kMaxPictureBytes) {
+            why = QStringLiteral("ist größer als 4 MB");
+            return std::nullopt;
+        }
+        return QByteArray::fromBase64(ref.mid(comma + 1).toLatin1());
+    }
+    const QString lower = ref.toLower();
+    if (lower.startsWith(QStringLiteral("http:")) || lower.startsWith(QStringLiteral("https:"))
+        || lower.startsWith(QStringLiteral("ftp:")) || lower.startsWith(QStringLiteral("//"))) {
+        why = QStringLiteral("liegt im Internet und wird nicht geladen");
+        return std::nullopt;
+    }
+    QString name = QUrl::fromPercentEncoding(ref.toUtf8());
+    const QString plugin = QStringLiteral("@@PLUGINFILE@@/");
+    const bool embedded = name.startsWith(plugin);
+    if (embedded)
+        name = name.mid(plugin.size());
+    const qsizetype query = name.indexOf(u'?');
+    if (query >= 0)
+        name = name.left(query);
+    for (const EmbeddedFile& f : q.files) {
+        if (f.name == name || f.name == name.section(u'/', -1))
+            return f.bytes;
+    }
+    if (embedded || !loader) {
+        why = QStringLiteral("fehlt in der Datei");
+        return std::nullopt;
+    }
+    return loader(name, why);
+}
+
+// ---- the mapping ----------------------------------------------------------
+
+class Mapper {
+public:
+    Mapper(const ImportedQuestion& q, QString stem, const PictureLoader& loader)
+        : m_q(q), m_stem(std::move(stem)), m_loader(loader)
+    {
+    }
+
+    MappedQuestion run()
+    {
+        for (const QString& n : m_q.notes)
+            note(n);
+        switch (m_q.kind) {
+        case SourceKind::MultiChoice:
+            if (m_q.single)
+                mono();
+            else
+                multi();
+            break;
+        case SourceKind::TrueFalse: trueFalse(); break;
+        case SourceKind::ShortAnswer: shortAnswer(); break;
+        case SourceKind::Numerical: numerical(); break;
+        case SourceKind::Matching: matching(); break;
+        case SourceKind::Gaps: gaps(); break;
+        case SourceKind::Description: description(); break;
+        case SourceKind::Unsupported: {
+            // A type we know failed for the reasons noted above.
+            static const QStringList known = {
+                QStringLiteral("multichoice"), QStringLiteral("truefalse"), QStringLiteral("shortanswer"),
+                QStringLiteral("numerical"),   QStringLiteral("matching"),  QStringLiteral("description"),
+                QStringLiteral("gapselect"),   QStringLiteral("ddwtos"),    QStringLiteral("cloze"),
+                QStringLiteral("GIFT")};
+            if (known.contains(m_q.typeName) && !m_q.notes.isEmpty())
+                note(QStringLiteral("die Frage entfällt deshalb"));
+            else
+                skip(QStringLiteral("der Fragetyp „%1“ lässt sich nicht übernehmen").arg(m_q.typeName.left(30)));
+            break;
+        }
+        }
+        if (m_out.json) {
+            finishTexts();
+            m_out.json->insert(QStringLiteral("Datei"), m_stem + QStringLiteral(".00") + QString::number(m_out.typeCode));
+        }
+        return m_out;
+    }
+
+private:
+    void note(const QString& text) { m_out.messages.append(questionLabel(m_q) + QStringLiteral(": ") + text); }
+    void skip(const QString& why)
+    {
+        note(why + QStringLiteral(", die Frage entfällt"));
+        m_out.json.reset();
+        m_out.pictures.clear();
+    }
+
+    // Empty texts are left out, as the readable form leaves out every default.
+    void put(const QString& key, const QJsonValue& v)
+    {
+        if (!(v.isString() && v.toString().isEmpty()))
+            m_json.insert(key, v);
+    }
+    void put(const char* key, const QJsonValue& v) { put(QString::fromUtf8(key), v); }
+
+    QString heading() const
+    {
+        const QString name = m_q.name.simplified();
+        return name.isEmpty() ? QStringLiteral("Frage") : name;
+    }
+
+    double points() const { return m_q.defaultGrade > 0 ? m_q.defaultGrade : 1; }
+
+    void head(int code, double attempts)
+    {
+        m_out.typeCode = code;
+        put("Überschrift", heading());
+        put("Punkte", points());
+        if (code == 7)
+            put("Versuche", int(attempts));
+        else
+            put("Versuche", attempts);
+    }
+
+    // Hints become the tips; a tip costs a quarter of the points.
+    void tips(int available)
+    {
+        const QStringList hints = [&] {
+            QStringList h;
+            for (const QString& t : m_q.hints)
+                if (!t.trimmed().isEmpty())
+                    h.append(t);
+            return h;
+        }();
+        if (hints.isEmpty())
+            return;
+        const double deduction = round2(points() / 4);
+        if (available == 1) {
+            // Zuordnung has only the second tip of its own text.
+            put("Tipp 2", hints[0]);
+            put("Abzug Tipp 2", deduction);
+        } else {
+            put("Tipp 1", hints[0]);
+            put("Abzug Tipp 1", deduction);
+            if (hints.size() > 1) {
+                put("Tipp 2", hints[1]);
+                put("Abzug Tipp 2", deduction);
+            }
+        }
+        if (hints.size() > available)
+            note(QStringLiteral("mehr als %1 Hinweise: die übrigen entfallen").arg(available == 1 ? QStringLiteral("ein") : QStringLiteral("zwei")));
+    }
+
+    // The question picture: the first picture of the text.
+    void picture(const char* field)
+    {
+        if (m_q.imageRefs.isEmpty())
+            return;
+        if (m_q.imageRefs.size() > 1)
+            note(QStringLiteral("nur das erste Bild wird übernommen, %1 entfällt").arg(quotedList(m_q.imageRefs.mid(1))));
+        const QString src = m_q.imageRefs.first();
+        const QString shown = src.startsWith(QStringLiteral("data:")) ? QStringLiteral("eingebettet") : src;
+        if (!field) {
+            note(QStringLiteral("dieser Fragetyp zeigt kein Fragebild, Bild %1 entfällt").arg(quoted(shown)));
+            return;
+        }
+        QString why;
+        const auto bytes = pictureBytes(m_q, src, m_loader, why);
+        const auto decoded = bytes ? decodePicture(*bytes, why) : std::nullopt;
+        if (!decoded) {
+            note(QStringLiteral("Bild %1 %2 und entfällt").arg(quoted(shown), why));
+            return;
+        }
+        const QString name = m_stem + u'.' + decoded->suffix;
+        m_out.pictures.append({name, decoded->bytes});
+        put(field, name);
+    }
+
+    // Per-answer feedback of wrong answers: one line each.
+    QString wrongAnswerFeedback(const QList<ImportedAnswer>& wrong) const
+    {
+        QStringList lines;
+        for (const ImportedAnswer& a : wrong)
+            if (!a.feedback.trimmed().isEmpty())
+                lines.append(QStringLiteral("%1: %2").arg(a.text, a.feedback));
+        return lines.join(u'\n');
+    }
+
+    // At most five answers: wrong ones are dropped from the end first.
+    bool fitFive(QList<ImportedAnswer>& answers)
+    {
+        QStringList dropped;
+        for (qsizetype k = answers.size() - 1; k >= 0 && answers.size() > 5; --k) {
+            if (answers[k].fraction <= 0) {
+                dropped.prepend(answers[k].text);
+                answers.removeAt(k);
+            }
+        }
+        if (answers.size() > 5) {
+            skip(QStringLiteral("mehr als fünf richtige Antworten"));
+            return false;
+        }
+        if (!dropped.isEmpty())
+            note(QStringLiteral("mehr als fünf Antworten: %1 entfällt").arg(quotedList(dropped)));
+        return true;
+    }
+
+    bool dropEmptyAnswers(QList<ImportedAnswer>& answers)
+    {
+        for (qsizetype k = answers.size() - 1; k >= 0; --k) {
+            if (!answers[k].text.trimmed().isEmpty())
+                continue;
+            if (answers[k].fraction > 0) {
+                skip(QStringLiteral("eine richtige Antwort hat keinen Text"));
+                return false;
+            }
+            note(QStringLiteral("eine Antwort ohne Text entfällt"));
+            answers.removeAt(k);
+        }
+        return true;
+    }
+
+    void mono()
+    {
+        QList<ImportedAnswer> answers = m_q.answers;
+        if (!dropEmptyAnswers(answers))
+            return;
+        qsizetype best = -1;
+        for (qsizetype k = 0; k < answers.size(); ++k)
+            if (answers[k].fraction > 0 && (best < 0 || answers[k].fraction > answers[best].fraction))
+                best = k;
+        if (best < 0)
+            return skip(QStringLiteral("keine Antwort ist richtig"));
+        for (qsizetype k = 0; k < answers.size(); ++k) {
+            if (k != best && answers[k].fraction > 0) {
+                note(answers[k].fraction >= answers[best].fraction
+                         ? QStringLiteral("die Antwort %1 ist auch richtig, zählt hier aber als falsch (nur %2 zählt)")
+                               .arg(quoted(answers[k].text), quoted(answers[best].text))
+                         : QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als falsch").arg(quoted(answers[k].text)));
+                answers[k].fraction = 0;
+            }
+        }
+        if (answers.size() < 2)
+            return skip(QStringLiteral("weniger als zwei Antworten"));
+        if (!fitFive(answers))
+            return;
+        head(1, 2);
+        monoAnswers(answers);
+        tips(2);
+        picture("Fragebild");
+        m_out.json = m_json;
+    }
+
+    void monoAnswers(const QList<ImportedAnswer>& answers)
+    {
+        put("Fragetext", m_q.text);
+        QList<ImportedAnswer> wrong;
+        QString rightFeedback;
+        for (qsizetype k = 0; k < answers.size(); ++k) {
+            put(numbered("Antwort", int(k + 1)), answers[k].text);
+            put(numbered("Schlüssel", int(k + 1)), answers[k].fraction > 0 ? 1 : 0);
+            if (answers[k].fraction > 0)
+                rightFeedback = answers[k].feedback;
+            else
+                wrong.append(answers[k]);
+        }
+        put("Rückmeldung volle Punkte", joinLines({rightFeedback, m_q.correctFeedback, m_q.generalFeedback}));
+        put("Rückmeldung sonst",
+            joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
+    }
+
+    void trueFalse()
+    {
+        bool trueIsRight = false;
+        bool found = false;
+        QString rightFeedback;
+        QString wrongFeedback;
+        for (const ImportedAnswer& a : m_q.answers) {
+            const QString t = a.text.trimmed().toLower();
+            const bool isTrue = t == u"true" || t == u"wahr" || t == u"richtig";
+            if (a.fraction > 0) {
+                trueIsRight = isTrue;
+                found = true;
+                rightFeedback = a.feedback;
+            } else {
+                wrongFeedback = a.feedback;
+            }
+        }
+        if (!found)
+            return skip(QStringLiteral("weder „Wahr“ noch „Falsch“ ist als richtig markiert"));
+        head(1, 1);
+        put("Fragetext", m_q.text);
+        put("Antwort 1", QStringLiteral("Wahr"));
+        put("Schlüssel 1", trueIsRight ? 1 : 0);
+        put("Antwort 2", QStringLiteral("Falsch"));
+        put("Schlüssel 2", trueIsRight ? 0 : 1);
+        put("Rückmeldung volle Punkte", joinLines({rightFeedback, m_q.correctFeedback, m_q.generalFeedback}));
+        put("Rückmeldung sonst", joinLines({wrongFeedback, m_q.incorrectFeedback, m_q.generalFeedback}));
+        tips(2);
+        picture("Fragebild");
+        m_out.json = m_json;
+    }
+
+    void multi()
+    {
+        QList<ImportedAnswer> answers = m_q.answers;
+        if (!dropEmptyAnswers(answers))
+            return;
+        if (std::none_of(answers.begin(), answers.end(), [](const ImportedAnswer& a) { return a.fraction > 0; }))
+            return skip(QStringLiteral("keine Antwort ist richtig"));
+        if (answers.size() < 2)
+            return skip(QStringLiteral("weniger als zwei Antworten"));
+        if (!fitFive(answers))
+            return;
+        head(2, 2);
+        put("Fragetext", m_q.text);
+        QList<ImportedAnswer> wrong;
+        for (qsizetype k = 0; k < answers.size(); ++k) {
+            put(numbered("Antwort", int(k + 1)), answers[k].text);
+            put(numbered("Schlüssel", int(k + 1)), answers[k].fraction > 0 ? 1 : 0);
+            if (answers[k].fraction <= 0)
+                wrong.append(answers[k]);
+        }
+        QStringList rightFeedback;
+        for (const ImportedAnswer& a : answers)
+            if (a.fraction > 0 && !a.feedback.trimmed().isEmpty())
+                rightFeedback.append(QStringLiteral("%1: %2").arg(a.text, a.feedback));
+        put("Rückmeldung ohne Fehler", joinLines({m_q.correctFeedback, rightFeedback.join(u'\n'), m_q.generalFeedback}));
+        put("Rückmeldung mit Fehlern",
+            joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
+        if (!m_q.partialFeedback.trimmed().isEmpty())
+            note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
+        put("Abzug je Fehler", round2(points() * (m_q.penalty >= 0 ? m_q.penalty : kDefaultPenalty)));
+        tips(2);
+        picture("Fragebild");
+        m_out.json = m_json;
+    }
+
+    void shortAnswer()
+    {
+        QList<ImportedAnswer> right;
+        QList<ImportedAnswer> wrong;
+        QStringList droppedPatterns;
+        for (const ImportedAnswer& a : m_q.answers) {
+            if (a.text.trimmed().isEmpty())
+                continue;
+            if (a.fraction > 0)
+                right.append(a);
+            else if (!a.feedback.trimmed().isEmpty())
+                wrong.append(a);
+        }
+        // "*word*" everywhere: a search for the word inside the answer.
+        const auto wrapped = [](const QString& s) {
+            return s.size() > 2 && s.startsWith(u'*') && s.endsWith(u'*') && !s.mid(1, s.size() - 2).contains(u'*');
+        };
+        const bool contains = !right.isEmpty()
+            && std::all_of(right.begin(), right.end(), [&](const ImportedAnswer& a) { return wrapped(a.text.trimmed()); });
+        const auto stripStars = [&](QList<ImportedAnswer>& list) {
+            for (qsizetype k = list.size() - 1; k >= 0; --k) {
+                QString t = list[k].text.trimmed();
+                if (contains && wrapped(t))
+                    t = t.mid(1, t.size() - 2);
+                if (t.contains(u'*')) {
+                    droppedPatterns.prepend(t);
+                    list.removeAt(k);
+                } else {
+                    list[k].text = t;
+                }
+            }
+        };
+        stripStars(right);
+        stripStars(wrong);
+        if (!droppedPatterns.isEmpty())
+            note(QStringLiteral("Antworten mit dem Platzhalter „*“ entfallen: %1").arg(quotedList(droppedPatterns)));
+        if (right.isEmpty())
+            return skip(QStringLiteral("keine richtige Antwort"));
+        for (const ImportedAnswer& a : right)
+            if (a.fraction < 100)
+                note(QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als ganz richtig").arg(quoted(a.text)));
+        head(4, 2);
+        put("Fragetext", m_q.text);
+        const int mode = contains ? (m_q.useCase ? 3 : 4) : (m_q.useCase ? 1 : 2);
+        put("Vergleichsart", mode);
+        openAnswers(right, wrong, 6);
+        tips(2);
+        picture("Fragebild");
+        m_out.json = m_json;
+    }
+
+    void openAnswers(QList<ImportedAnswer> right, QList<ImportedAnswer> wrong, int rightSlots, int firstSlot = 1)
+    {
+        QStringList dropped;
+        while (right.size() > rightSlots - firstSlot + 1)
+            dropped.prepend(right.takeLast().text);
+        if (!dropped.isEmpty())
+            note(QStringLiteral("mehr als sechs richtige Antworten: %1 entfällt").arg(quotedList(dropped)));
+        dropped.clear();
+        while (wrong.size() > 5)
+            dropped.prepend(wrong.takeLast().text);
+        if (!dropped.isEmpty())
+            note(QStringLiteral("mehr als fünf falsche Antworten mit Rückmeldung: %1 entfällt").arg(quotedList(dropped)));
+        for (qsizetype k = 0; k < right.size(); ++k) {
+            put(numbered("Richtige Antwort", int(firstSlot + k)), right[k].text);
+            put(numbered("Rückmeldung richtig", int(firstSlot + k)),
+                joinLines({right[k].feedback.isEmpty() ? m_q.correctFeedback : right[k].feedback, m_q.generalFeedback}));
+        }
+        for (qsizetype k = 0; k < wrong.size(); ++k) {
+            put(numbered("Falsche Antwort", int(k + 1)), wrong[k].text);
+            put(numbered("Rückmeldung falsch", int(k + 1)), wrong[k].feedback);
+        }
+    }
+
+    void numerical()
+    {
+        QList<ImportedAnswer> right;
+        QList<ImportedAnswer> wrong;
+        for (const ImportedAnswer& a : m_q.answers) {
+            if (std::abs(a.value) > 1e9 || a.tolerance > 1e9) {
+                note(QStringLiteral("die Zahl %1 ist zu groß und entfällt").arg(quoted(a.text)));
+                continue;
+            }
+            if (a.fraction >= 100 && right.isEmpty())
+                right.append(a);
+            else if (a.fraction > 0)
+                note(QStringLiteral("die Zahl %1 (Teilpunkte oder weitere richtige Zahl) entfällt").arg(quoted(a.text)));
+            else if (!a.feedback.trimmed().isEmpty())
+                wrong.append(a);
+        }
+        if (right.isEmpty())
+            return skip(QStringLiteral("keine ganz richtige Zahl"));
+        const ImportedAnswer& a = right.first();
+        head(4, 2);
+        put("Fragetext", m_q.text);
+        put("Vergleichsart", 2);
+        put("Zahlenbereich", 1);
+        // Answer 1 is the number itself; 2 and 3 bound the range. A pupil
+        // typing a decimal comma is caught by answer 4.
+        const QString value = numberText(a.value);
+        const QString feedback = joinLines({a.feedback.isEmpty() ? m_q.correctFeedback : a.feedback, m_q.generalFeedback});
+        QStringList texts = {value, numberText(a.value - a.tolerance), numberText(a.value + a.tolerance)};
+        if (value.contains(u'.'))
+            texts.append(QString(value).replace(u'.', u','));
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            put(numbered("Richtige Antwort", int(k + 1)), texts[k]);
+            put(numbered("Rückmeldung richtig", int(k + 1)), feedback);
+        }
+        for (ImportedAnswer& w : wrong)
+            w.text = numberText(w.value);
+        openAnswers({}, wrong, 6);
+        tips(2);
+        picture("Fragebild");
+        m_out.json = m_json;
+    }
+
+    void matching()
+    {
+        QList<ImportedPair> pairs;
+        QStringList distractors;
+        for (const ImportedPair& p : m_q.pairs) {
+            if (p.answer.trimmed().isEmpty())
+                continue;
+            if (p.statement.trimmed().isEmpty())
+                distractors.append(p.answer);
+            else
+                pairs.append(p);
+        }
+        if (!distractors.isEmpty())
+            note(QStringLiteral("die Ablenker %1 entfallen (hier werden die Begriffe eingetippt)").arg(quotedList(distractors)));
+        if (pairs.isEmpty())
+            return skip(QStringLiteral("kein Paar aus Aussage und Antwort"));
+        if (pairs.size() > 5) {
+            QStringList dropped;
+            for (qsizetype k = 5; k < pairs.size(); ++k)
+                dropped.append(pairs[k].statement);
+            pairs.resize(5);
+            note(QStringLiteral("mehr als fünf Paare: %1 entfällt").arg(quotedList(dropped)));
+        }
+        const bool shortAnswers = std::all_of(pairs.begin(), pairs.end(), [](const ImportedPair& p) {
+            return p.answer.trimmed().size() <= kMatchingFieldLength && !p.answer.contains(u'\n');
+        });
+        const double perError = round2(points() / double(pairs.size()));
+        if (shortAnswers) {
+            head(3, 2);
+            put("Fragetext", m_q.text);
+            for (qsizetype k = 0; k < pairs.size(); ++k) {
+                put(numbered("Aussage", int(k + 1)), pairs[k].statement);
+                put(numbered("Antwort", int(k + 1)), pairs[k].answer.trimmed());
+            }
+            put("Rückmeldung alles richtig", joinLines({m_q.correctFeedback, m_q.generalFeedback}));
+            put("Rückmeldung mit Fehlern", joinLines({m_q.incorrectFeedback, m_q.generalFeedback}));
+            put("Abzug je Fehler", perError);
+            tips(1);
+            picture("Fragebild");
+        } else {
+            head(7, 2);
+            put("Fragetext", m_q.text);
+            for (qsizetype k = 0; k < pairs.size(); ++k) {
+                QString statement = pairs[k].statement;
+                // A trailing "#" would hide the statement while typing.
+                while (statement.endsWith(u'#'))
+                    statement.chop(1);
+                put(numbered("Aussage", int(k + 1)), statement);
+                put(numbered("Antwort", int(k + 1)), pairs[k].answer.simplified());
+            }
+            put("Erfolgstext", joinLines({m_q.correctFeedback, m_q.generalFeedback}));
+            if (!m_q.incorrectFeedback.trimmed().isEmpty())
+                note(QStringLiteral("„Zuordnung lang“ hat keine Rückmeldung bei Fehlern, sie entfällt"));
+            put("Abzug je Fehler", perError);
+            tips(2);
+            picture(nullptr);
+        }
+        m_out.json = m_json;
+    }
+
+    void gaps()
+    {
+        const int count = int(m_q.gaps.size());
+        if (count == 0)
+            return skip(QStringLiteral("der Text hat keine Lücke"));
+        if (count > 9)
+            return skip(QStringLiteral("mehr als neun Lücken (%1)").arg(count));
+        for (int n = 1; n <= 9; ++n) {
+            if (m_q.text.contains(QStringLiteral("[%1]").arg(n)))
+                return skip(QStringLiteral("der Text enthält selbst „[%1]“, das Zeichen einer Lücke").arg(n));
+        }
+        QString gapText;
+        QString solution;
+        for (QChar c : m_q.text) {
+            const int n = gapNumber(c);
+            if (n >= 1 && n <= count) {
+                gapText += QStringLiteral("[%1]").arg(n);
+                solution += m_q.gaps[n - 1].right;
+            } else {
+                gapText += c;
+                solution += c;
+            }
+        }
+        QStringList panels;
+        for (const ImportedGap& g : m_q.gaps) {
+            if (g.right.trimmed().isEmpty())
+                return skip(QStringLiteral("eine Lücke hat keine richtige Füllung"));
+            panels.append(g.right);
+        }
+        QStringList dropped;
+        for (const ImportedGap& g : m_q.gaps) {
+            for (const QString& w : g.wrong) {
+                if (w.trimmed().isEmpty() || panels.contains(w))
+                    continue;
+                if (panels.size() < 9)
+                    panels.append(w);
+                else if (!dropped.contains(w))
+                    dropped.append(w);
+            }
+        }
+        if (!dropped.isEmpty())
+            note(QStringLiteral("höchstens neun Auswahlfelder: %1 entfällt").arg(quotedList(dropped)));
+        // In a fixed order that does not give the solution away.
+        std::stable_sort(panels.begin(), panels.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        head(6, 2);
+        put("Lückentext", gapText);
+        put("Lösungstext", solution);
+        put("Anzahl Lücken", count);
+        put("Abzug je Fehler", round2(points() / count));
+        for (int k = 0; k < 9; ++k) {
+            if (k < panels.size())
+                put(numbered("Auswahl", k + 1), panels[k]);
+            if (k < count)
+                put(numbered("Lücke", k + 1), m_q.gaps[k].right);
+        }
+        if (!joinLines({m_q.correctFeedback, m_q.incorrectFeedback, m_q.generalFeedback}).isEmpty())
+            note(QStringLiteral("„Lückentext“ hat keine Rückmeldungstexte, sie entfallen"));
+        tips(2);
+        picture(nullptr);
+        m_out.json = m_json;
+    }
+
+    void description()
+    {
+        if (m_q.text.trimmed().isEmpty() && m_q.imageRefs.isEmpty())
+            return skip(QStringLiteral("die Beschreibung ist leer"));
+        m_out.typeCode = 0;
+        put("Seitenzahl", 1);
+        put("Seite 1 Text", m_q.text);
+        picture("Seite 1 Bild");
+        m_out.json = m_json;
+    }
+
+    // Every text: shortened to a sane length, CR LF line breaks, and each
+    // character code page 1252 cannot store replaced and reported.
+    void finishTexts()
+    {
+        QJsonObject& o = *m_out.json;
+        QStringList unstorable;
+        QStringList shortened;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!it.value().isString())
+                continue;
+            QString s = it.value().toString();
+            if (s.size() > kMaxTextLength) {
+                s.truncate(kMaxTextLength);
+                shortened.append(it.key());
+            }
+            for (QChar& c : s) {
+                unsigned char byte = 0;
+                if (c == u'\n' || c == u'\r' || unicodeToCp1252(c.unicode(), byte))
+                    continue;
+                const QString shown = c.isSurrogate() ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')) : QString(c);
+                if (!unstorable.contains(shown))
+                    unstorable.append(shown);
+                c = u'?';
+            }
+            s.replace(u'\n', QStringLiteral("\r\n"));
+            it.value() = s;
+        }
+        if (!shortened.isEmpty())
+            note(QStringLiteral("Text zu lang, gekürzt auf %1 Zeichen: %2").arg(kMaxTextLength).arg(shortened.join(QStringLiteral(", "))));
+        if (!unstorable.isEmpty())
+            note(QStringLiteral("Zeichen außerhalb von Windows-1252 werden durch „?“ ersetzt: %1")
+                     .arg(quotedList(unstorable.mid(0, 10))));
+    }
+
+    const ImportedQuestion& m_q;
+    QString m_stem;
+    const PictureLoader& m_loader;
+    QJsonObject m_json;
+    MappedQuestion m_out;
+};
+
+QString storable(QString s)
+{
+    for (QChar& c : s) {
+        unsigned char byte = 0;
+        if (!unicodeToCp1252(c.unicode(), byte) || c == u'"' || c.unicode() < 0x20)
+            c = c == u'"' ? QChar(u'\'') : QChar(u'?');
+    }
+    return s.left(80);
+}
+
+} // namespace
+
+MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, const PictureLoader& loader)
+{
+    return Mapper(q, fileStem, loader).run();
+}
+
+ParseResult parseBank(const QByteArray& bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
+        ++i;
+    return i < bytes.size() && bytes[i] == '<' ? parseMoodleXml(bytes) : parseGift(bytes);
+}
+
+ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& options, const PictureLoader& loader)
+{
+    ImportedLesson out;
+    out.messages = bank.messages;
+    const int lesson = std::clamp(options.lesson, 0, 5);
+    out.questionFolder = QStringLiteral("LEKTION%1").arg(lesson);
+    QJsonArray questions;
+    for (const ImportedQuestion& q : bank.questions) {
+        if (questions.size() >= kMaxQuestions) {
+            out.messages.append(questionLabel(q) + QStringLiteral(": eine Lektion hat höchstens 24 Fragen; die Frage entfällt"));
+            ++out.skipped;
+            continue;
+        }
+        const QString stem = QStringLiteral("L%1F%2").arg(lesson).arg(questions.size() + 1, 2, 10, QLatin1Char('0'));
+        MappedQuestion m = mapQuestion(q, stem, loader);
+        out.messages.append(m.messages);
+        if (!m.json) {
+            ++out.skipped;
+            continue;
+        }
+        questions.append(*m.json);
+        out.pictures.append(m.pictures);
+        ++out.imported;
+    }
+    const QString name = storable(bank.category.trimmed().isEmpty() ? options.sourceName : bank.category.trimmed());
+    QJsonObject& l = out.lesson;
+    l.insert(QStringLiteral("Modus"), int(options.mode));
+    l.insert(QStringLiteral("Tipps"), 1);
+    l.insert(QStringLiteral("Name"), name);
+    l.insert(QStringLiteral("Überschrift"), name);
+    l.insert(QStringLiteral("Beschreibung"), QStringLiteral("Übernommen aus %1").arg(storable(options.sourceName)));
+    l.insert(QStringLiteral("Fragenordner"), out.questionFolder + u'\\');
+    const int thresholds[] = {90, 75, 50, 30, 10};
+    for (int k = 0; k < 5; ++k)
+        l.insert(QStringLiteral("Schwelle T%1").arg(k), thresholds[k]);
+    const char* judgements[] = {
+        "Hervorragend! Du beherrschst das Thema sicher.",
+        "Sehr gut! Nur wenige Kleinigkeiten fehlen noch.",
+        "Gut gemacht. Schau dir die Fehler noch einmal an.",
+        "Das war ein Anfang. Wiederhole die Lektion mit der Fehlerdatei.",
+        "Lies die Erklärungen noch einmal in Ruhe durch und versuche es erneut.",
+        "Nicht aufgeben! Arbeite die Lektion noch einmal von vorn durch.",
+    };
+    for (int k = 0; k < 6; ++k)
+        l.insert(QStringLiteral("Urteil X%1").arg(k), QString::fromUtf8(judgements[k]));
+    l.insert(QStringLiteral("Fragen"), questions);
+    return out;
+}
+
+} // namespace wk::import

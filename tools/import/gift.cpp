@@ -1,0 +1,400 @@
+#include "gift.h"
+
+#include "htmltext.h"
+
+#include "cp1252.h"
+
+#include <QStringDecoder>
+
+namespace wk::import {
+
+namespace {
+
+// Escaped characters are replaced by reserved characters while the answer
+// part is split, and put back in the texts.
+constexpr char16_t kEscapeBase = 0xE000;
+const QString kEscapable = QStringLiteral("~=#{}:\\n%-[]>");
+
+QString protectEscapes(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const qsizetype k = kEscapable.indexOf(s[i + 1]);
+            if (k >= 0) {
+                out.append(QChar(char16_t(kEscapeBase + k)));
+                ++i;
+                continue;
+            }
+        }
+        out.append(s[i]);
+    }
+    return out;
+}
+
+// An escaped "n" is a line break; in HTML it must stay one.
+QString restoreEscapes(const QString& s, bool html = false)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const int k = c.unicode() - kEscapeBase;
+        if (k >= 0 && k < kEscapable.size()) {
+            if (kEscapable[k] == u'n')
+                out.append(html ? QStringLiteral("<br>") : QStringLiteral("\n"));
+            else if (html && kEscapable[k] == u'>')
+                out.append(QStringLiteral("&gt;"));
+            else
+                out.append(kEscapable[k]);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+enum class Format { Html, Plain };
+
+// Text as the teacher wrote it, escapes restored, HTML reduced.
+QString finalText(const QString& raw, Format format, QStringList* images = nullptr)
+{
+    if (format == Format::Plain)
+        return tidyPlain(restoreEscapes(raw.trimmed()));
+    // Markers survive the reduction, since they are no HTML.
+    PlainText plain = htmlToPlain(restoreEscapes(raw.trimmed(), true));
+    if (images)
+        images->append(plain.images);
+    return plain.text;
+}
+
+std::optional<double> number(const QString& s)
+{
+    bool ok = false;
+    const double v = restoreEscapes(s).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// One answer of the answer part: its sign ('=', '~'), weight and feedback.
+struct Piece {
+    QChar sign;
+    QString text;
+    std::optional<double> weight;
+    QString feedback;
+};
+
+QList<Piece> splitAnswers(const QString& part)
+{
+    QList<Piece> pieces;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (c == u'=' || c == u'~') {
+            pieces.append(Piece{c, {}, std::nullopt, {}});
+            continue;
+        }
+        if (pieces.isEmpty()) {
+            if (c.isSpace())
+                continue;
+            pieces.append(Piece{QChar(), {}, std::nullopt, {}});
+        }
+        pieces.back().text.append(c);
+    }
+    for (Piece& p : pieces) {
+        QString t = p.text;
+        const qsizetype hash = t.indexOf(u'#');
+        if (hash >= 0) {
+            p.feedback = t.mid(hash + 1);
+            t = t.left(hash);
+        }
+        const QString lead = t.trimmed();
+        if (lead.startsWith(u'%')) {
+            const qsizetype close = lead.indexOf(u'%', 1);
+            if (close > 0) {
+                p.weight = number(lead.mid(1, close - 1));
+                t = lead.mid(close + 1);
+            }
+        }
+        p.text = t;
+    }
+    return pieces;
+}
+
+class BlockReader {
+public:
+    BlockReader(ImportedQuestion& q, Format format) : m_q(q), m_format(format) {}
+
+    void read(const QString& protectedText)
+    {
+        QString s = protectedText.trimmed();
+        if (s.startsWith(QStringLiteral("::"))) {
+            const qsizetype end = s.indexOf(QStringLiteral("::"), 2);
+            if (end < 0) {
+                unsupported(QStringLiteral("GIFT"), QStringLiteral("der Fragename ist nicht mit „::“ geschlossen"));
+                return;
+            }
+            m_q.name = tidyPlain(restoreEscapes(s.mid(2, end - 2))).simplified();
+            s = s.mid(end + 2).trimmed();
+        }
+        if (s.startsWith(u'[')) {
+            const qsizetype end = s.indexOf(u']');
+            const QString f = end > 0 ? s.mid(1, end - 1).toLower() : QString();
+            if (f == u"html" || f == u"moodle") {
+                s = s.mid(end + 1);
+            } else if (f == u"plain" || f == u"markdown") {
+                m_format = Format::Plain;
+                s = s.mid(end + 1);
+            }
+        }
+        const qsizetype open = s.indexOf(u'{');
+        if (open < 0) {
+            m_q.kind = SourceKind::Description;
+            m_q.typeName = QStringLiteral("description");
+            m_q.text = finalText(s, m_format, &m_q.imageRefs);
+            return;
+        }
+        const qsizetype close = s.indexOf(u'}', open + 1);
+        if (close < 0) {
+            unsupported(QStringLiteral("GIFT"), QStringLiteral("der Antwortteil ist nicht mit „}“ geschlossen"));
+            return;
+        }
+        if (s.indexOf(u'{', close + 1) >= 0) {
+            unsupported(QStringLiteral("GIFT"), QStringLiteral("mehr als ein Antwortteil in geschweiften Klammern"));
+            return;
+        }
+        const QString before = s.left(open);
+        const QString after = s.mid(close + 1);
+        QString part = s.mid(open + 1, close - open - 1);
+        const qsizetype general = part.indexOf(QStringLiteral("####"));
+        if (general >= 0) {
+            m_q.generalFeedback = finalText(part.mid(general + 4), m_format);
+            part = part.left(general);
+        }
+        const bool missingWord = !after.trimmed().isEmpty();
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty()) {
+            unsupported(QStringLiteral("essay"), {});
+            return;
+        }
+        if (trimmed.startsWith(u'#')) {
+            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            if (missingWord)
+                return unsupported(QStringLiteral("numerical"),
+                                   QStringLiteral("eine Zahl als Lücke mitten im Text lässt sich nicht übernehmen"));
+            numerical(trimmed.mid(1));
+            return;
+        }
+        const QString head = trimmed.section(u'#', 0, 0).trimmed().toUpper();
+        if (head == u"T" || head == u"F" || head == u"TRUE" || head == u"FALSE") {
+            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            if (missingWord)
+                return unsupported(QStringLiteral("truefalse"),
+                                   QStringLiteral("Wahr/Falsch als Lücke mitten im Text lässt sich nicht übernehmen"));
+            trueFalse(head.startsWith(u'T'), trimmed);
+            return;
+        }
+        const QList<Piece> pieces = splitAnswers(trimmed);
+        if (pieces.isEmpty() || std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sign.isNull(); })) {
+            unsupported(QStringLiteral("GIFT"), QStringLiteral("jede Antwort muss mit „=“ oder „~“ beginnen"));
+            return;
+        }
+        const bool matching = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+            return p.sign == u'=' && p.text.contains(QStringLiteral("->"));
+        });
+        const bool allRight = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sign == u'='; });
+        if (matching) {
+            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            m_q.kind = SourceKind::Matching;
+            m_q.typeName = QStringLiteral("matching");
+            for (const Piece& p : pieces) {
+                const qsizetype arrow = p.text.indexOf(QStringLiteral("->"));
+                m_q.pairs.append({finalText(p.text.left(arrow), m_format), finalText(p.text.mid(arrow + 2), Format::Plain)});
+            }
+            if (missingWord)
+                m_q.notes.append(QStringLiteral("der Text nach den geschweiften Klammern wird angehängt"));
+            if (missingWord)
+                m_q.text += u'\n' + finalText(after, m_format, &m_q.imageRefs);
+            return;
+        }
+        if (allRight) {
+            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            if (missingWord)
+                return unsupported(QStringLiteral("shortanswer"),
+                                   QStringLiteral("eine Lücke zum Eintippen mitten im Text lässt sich nicht übernehmen"));
+            m_q.kind = SourceKind::ShortAnswer;
+            m_q.typeName = QStringLiteral("shortanswer");
+            for (const Piece& p : pieces)
+                m_q.answers.append({finalText(p.text, Format::Plain), p.weight.value_or(100), finalText(p.feedback, m_format)});
+            return;
+        }
+        QList<ImportedAnswer> answers;
+        for (const Piece& p : pieces) {
+            const double fraction = p.weight ? *p.weight : (p.sign == u'=' ? 100 : 0);
+            answers.append({finalText(p.text, m_format), fraction, finalText(p.feedback, m_format)});
+        }
+        if (missingWord) {
+            // The missing word: a text with one gap and its choices.
+            m_q.kind = SourceKind::Gaps;
+            m_q.typeName = QStringLiteral("multichoice");
+            ImportedGap gap;
+            for (const ImportedAnswer& a : answers) {
+                if (a.fraction >= 100 && gap.right.isEmpty())
+                    gap.right = a.text;
+                else
+                    gap.wrong.append(a.text);
+            }
+            if (gap.right.isEmpty())
+                return unsupported(QStringLiteral("multichoice"), QStringLiteral("die Lücke hat keine richtige Antwort"));
+            m_q.gaps.append(gap);
+            m_q.text = finalText(before + QString(gapMarker(1)) + after, m_format, &m_q.imageRefs);
+            return;
+        }
+        m_q.text = finalText(before, m_format, &m_q.imageRefs);
+        m_q.kind = SourceKind::MultiChoice;
+        m_q.typeName = QStringLiteral("multichoice");
+        m_q.answers = answers;
+        int full = 0;
+        int positive = 0;
+        for (const ImportedAnswer& a : answers) {
+            full += a.fraction >= 100 ? 1 : 0;
+            positive += a.fraction > 0 ? 1 : 0;
+        }
+        m_q.single = full == 1 && positive == 1;
+    }
+
+private:
+    void unsupported(const QString& type, const QString& why)
+    {
+        m_q.kind = SourceKind::Unsupported;
+        m_q.typeName = type;
+        if (!why.isEmpty())
+            m_q.notes.append(why);
+    }
+
+    void trueFalse(bool right, const QString& part)
+    {
+        m_q.kind = SourceKind::TrueFalse;
+        m_q.typeName = QStringLiteral("truefalse");
+        // {TRUE#feedback for a wrong answer#feedback for a right one}
+        const QStringList parts = part.split(u'#');
+        const QString wrongFeedback = parts.size() > 1 ? finalText(parts[1], m_format) : QString();
+        const QString rightFeedback = parts.size() > 2 ? finalText(parts[2], m_format) : QString();
+        m_q.answers.append({QStringLiteral("true"), right ? 100.0 : 0.0, right ? rightFeedback : wrongFeedback});
+        m_q.answers.append({QStringLiteral("false"), right ? 0.0 : 100.0, right ? wrongFeedback : rightFeedback});
+    }
+
+    void numerical(const QString& part)
+    {
+        m_q.kind = SourceKind::Numerical;
+        m_q.typeName = QStringLiteral("numerical");
+        QList<Piece> pieces;
+        if (part.trimmed().startsWith(u'=') || part.contains(u'~'))
+            pieces = splitAnswers(part);
+        else
+            pieces = splitAnswers(QStringLiteral("=") + part);
+        for (const Piece& p : pieces) {
+            ImportedAnswer a;
+            a.fraction = p.sign == u'~' ? 0 : p.weight.value_or(100);
+            a.feedback = finalText(p.feedback, m_format);
+            const QString t = restoreEscapes(p.text).trimmed();
+            std::optional<double> v;
+            std::optional<double> tol = 0.0;
+            if (const qsizetype range = t.indexOf(QStringLiteral("..")); range > 0) {
+                const auto low = number(t.left(range));
+                const auto high = number(t.mid(range + 2));
+                if (low && high && *low <= *high) {
+                    v = (*low + *high) / 2;
+                    tol = (*high - *low) / 2;
+                }
+            } else if (const qsizetype colon = t.indexOf(u':'); colon > 0) {
+                v = number(t.left(colon));
+                tol = number(t.mid(colon + 1));
+            } else {
+                v = number(t);
+            }
+            if (!v || !tol || *tol < 0) {
+                m_q.notes.append(QStringLiteral("„%1“ ist keine Zahl mit Toleranz, die Antwort entfällt").arg(t.left(40)));
+                continue;
+            }
+            a.isNumber = true;
+            a.value = *v;
+            a.tolerance = *tol;
+            a.text = QString::number(*v, 'g', 15);
+            m_q.answers.append(a);
+        }
+    }
+
+    ImportedQuestion& m_q;
+    Format m_format;
+};
+
+} // namespace
+
+ParseResult parseGift(const QByteArray& bytes)
+{
+    ParseResult result;
+    if (bytes.size() > kMaxGiftBytes) {
+        result.messages.append(QStringLiteral("die Datei ist größer als %1 MB").arg(kMaxGiftBytes / 1024 / 1024));
+        return result;
+    }
+    // GIFT files saved on Windows are often in code page 1252, not UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(bytes);
+    if (utf8.hasError()) {
+        decoded = fromCp1252(bytes);
+        result.messages.append(QStringLiteral("die Datei ist kein gültiges UTF-8 und wird als Windows-1252 gelesen"));
+    }
+    QString text = withoutReserved(decoded);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
+
+    QString block;
+    int blockLine = 0;
+    const auto finish = [&] {
+        if (block.trimmed().isEmpty()) {
+            block.clear();
+            return;
+        }
+        const QString trimmed = block.trimmed();
+        if (trimmed.startsWith(QStringLiteral("$CATEGORY:"))) {
+            const QString path = trimmed.mid(10).trimmed();
+            if (result.category.isEmpty())
+                result.category = path.section(u'/', -1).trimmed();
+            // A category line may stand directly above a question.
+            const qsizetype nl = trimmed.indexOf(u'\n');
+            if (nl < 0) {
+                block.clear();
+                return;
+            }
+            const int skipped = int(trimmed.left(nl).count(u'\n')) + 1;
+            block = trimmed.mid(nl + 1);
+            blockLine += skipped;
+        }
+        ImportedQuestion q;
+        q.line = blockLine;
+        BlockReader(q, Format::Html).read(protectEscapes(block));
+        result.questions.append(q);
+        block.clear();
+    };
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("//")))
+            continue;
+        if (trimmed.isEmpty()) {
+            finish();
+            continue;
+        }
+        if (block.isEmpty())
+            blockLine = int(n + 1);
+        block += line + u'\n';
+    }
+    finish();
+    return result;
+}
+
+} // namespace wk::import

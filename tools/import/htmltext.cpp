@@ -1,0 +1,297 @@
+#include "htmltext.h"
+
+#include "importedquestion.h"
+
+#include <QHash>
+
+namespace wk::import {
+
+namespace {
+
+// The Latin-1 entities in code order from U+00A0 on.
+constexpr const char* kLatin1Entities[96] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+const QHash<QString, char32_t>& entities()
+{
+    static const QHash<QString, char32_t> table = [] {
+        QHash<QString, char32_t> t;
+        for (int k = 0; k < 96; ++k)
+            t.insert(QString::fromLatin1(kLatin1Entities[k]), char32_t(0xA0 + k));
+        const std::pair<const char*, char32_t> more[] = {
+            {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},     {"apos", u'\''},
+            {"ndash", 0x2013},   {"mdash", 0x2014},   {"lsquo", 0x2018},   {"rsquo", 0x2019},  {"sbquo", 0x201A},
+            {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"bdquo", 0x201E},   {"hellip", 0x2026}, {"euro", 0x20AC},
+            {"bull", 0x2022},    {"trade", 0x2122},   {"minus", 0x2212},   {"lsaquo", 0x2039}, {"rsaquo", 0x203A},
+            {"dagger", 0x2020},  {"Dagger", 0x2021},  {"permil", 0x2030},  {"OElig", 0x152},   {"oelig", 0x153},
+            {"Scaron", 0x160},   {"scaron", 0x161},   {"Yuml", 0x178},     {"fnof", 0x192},    {"circ", 0x2C6},
+            {"tilde", 0x2DC},    {"thinsp", 0x2009},  {"ensp", 0x2002},    {"emsp", 0x2003},   {"le", 0x2264},
+            {"ge", 0x2265},      {"ne", 0x2260},      {"pi", 0x3C0},       {"alpha", 0x3B1},   {"beta", 0x3B2},
+            {"gamma", 0x3B3},    {"delta", 0x3B4},    {"ang", 0x2220},     {"perp", 0x22A5},   {"asymp", 0x2248},
+            {"infin", 0x221E},   {"radic", 0x221A},   {"sdot", 0x22C5},    {"zwnj", 0x200C},   {"zwj", 0x200D}};
+        for (const auto& [name, code] : more)
+            t.insert(QString::fromLatin1(name), code);
+        return t;
+    }();
+    return table;
+}
+
+QString fromCodePoint(char32_t code)
+{
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return QString(QChar(0xFFFD));
+    return QString::fromUcs4(&code, 1);
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// Tags that end a line before and after them.
+bool isBlockTag(const QString& name)
+{
+    static const QStringList blocks = {
+        QStringLiteral("p"),    QStringLiteral("div"),   QStringLiteral("li"),         QStringLiteral("ul"),
+        QStringLiteral("ol"),   QStringLiteral("tr"),    QStringLiteral("table"),      QStringLiteral("h1"),
+        QStringLiteral("h2"),   QStringLiteral("h3"),    QStringLiteral("h4"),         QStringLiteral("h5"),
+        QStringLiteral("h6"),   QStringLiteral("pre"),   QStringLiteral("blockquote"), QStringLiteral("hr"),
+        QStringLiteral("dl"),   QStringLiteral("dt"),    QStringLiteral("dd"),         QStringLiteral("section"),
+        QStringLiteral("center"), QStringLiteral("figure")};
+    return blocks.contains(name);
+}
+
+// Entities only, for attribute values (no tags there).
+QString decodeEntities(QStringView s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&') {
+            const qsizetype semi = s.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 13) {
+                if (const auto decoded = decodeEntity(s.mid(i + 1, semi - i - 1))) {
+                    out += *decoded;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// The value of attribute `name` in the inside of a tag ("img src=..."), with
+// its entities decoded.
+QString attribute(QStringView tag, QStringView name)
+{
+    qsizetype i = 0;
+    // Skip the tag name.
+    while (i < tag.size() && !isBlank(tag[i]))
+        ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && (isBlank(tag[i]) || tag[i] == u'/'))
+            ++i;
+        const qsizetype start = i;
+        while (i < tag.size() && !isBlank(tag[i]) && tag[i] != u'=' && tag[i] != u'/')
+            ++i;
+        const QStringView key = tag.mid(start, i - start);
+        while (i < tag.size() && isBlank(tag[i]))
+            ++i;
+        QStringView value;
+        if (i < tag.size() && tag[i] == u'=') {
+            ++i;
+            while (i < tag.size() && isBlank(tag[i]))
+                ++i;
+            if (i < tag.size() && (tag[i] == u'"' || tag[i] == u'\'')) {
+                const QChar quote = tag[i++];
+                const qsizetype end = tag.indexOf(quote, i);
+                const qsizetype stop = end < 0 ? tag.size() : end;
+                value = tag.mid(i, stop - i);
+                i = stop + 1;
+            } else {
+                const qsizetype vstart = i;
+                while (i < tag.size() && !isBlank(tag[i]))
+                    ++i;
+                value = tag.mid(vstart, i - vstart);
+            }
+        }
+        if (key.isEmpty() && i == start) {
+            ++i; // a stray character; never loop on it
+            continue;
+        }
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return decodeEntities(value);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> decodeEntity(QStringView body)
+{
+    if (body.isEmpty() || body.size() > 12)
+        return std::nullopt;
+    if (body[0] == u'#') {
+        bool ok = false;
+        uint code = 0;
+        if (body.size() > 1 && (body[1] == u'x' || body[1] == u'X'))
+            code = body.mid(2).toUInt(&ok, 16);
+        else
+            code = body.mid(1).toUInt(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+        return fromCodePoint(code);
+    }
+    const auto it = entities().constFind(body.toString());
+    if (it == entities().constEnd())
+        return std::nullopt;
+    return fromCodePoint(*it);
+}
+
+QString withoutReserved(QString text)
+{
+    for (QChar& c : text) {
+        if (isReservedChar(c) || (c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t'))
+            c = QChar(0xFFFD);
+    }
+    return text;
+}
+
+PlainText htmlToPlain(QStringView html)
+{
+    PlainText out;
+    QString& t = out.text;
+    t.reserve(html.size());
+    bool pendingSpace = false;
+    const auto lineBreak = [&] {
+        pendingSpace = false;
+        t.append(u'\n');
+    };
+    const auto endLine = [&] {
+        pendingSpace = false;
+        if (!t.isEmpty() && !t.endsWith(u'\n'))
+            t.append(u'\n');
+    };
+    const auto put = [&](const QString& s) {
+        if (pendingSpace && !t.isEmpty() && !t.endsWith(u'\n'))
+            t.append(u' ');
+        pendingSpace = false;
+        t.append(s);
+    };
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            if (html.mid(i, 4) == u"<!--") {
+                const qsizetype end = html.indexOf(u"-->", i + 4);
+                i = end < 0 ? html.size() : end + 3;
+                continue;
+            }
+            const qsizetype end = html.indexOf(u'>', i + 1);
+            const bool looksLikeTag = i + 1 < html.size()
+                && (html[i + 1].isLetter() || html[i + 1] == u'/' || html[i + 1] == u'!' || html[i + 1] == u'?');
+            if (end < 0 || !looksLikeTag) {
+                put(QStringLiteral("<"));
+                ++i;
+                continue;
+            }
+            const QStringView inside = html.mid(i + 1, end - i - 1);
+            i = end + 1;
+            const bool closing = inside.startsWith(u'/');
+            qsizetype n = closing ? 1 : 0;
+            const qsizetype nameStart = n;
+            while (n < inside.size() && (inside[n].isLetterOrNumber()))
+                ++n;
+            const QString name = inside.mid(nameStart, n - nameStart).toString().toLower();
+            if (!closing && (name == u"script" || name == u"style")) {
+                // Their content is not text; skip to the closing tag.
+                const QString close = QStringLiteral("</") + name;
+                const qsizetype stop = html.indexOf(close, i, Qt::CaseInsensitive);
+                if (stop < 0) {
+                    i = html.size();
+                } else {
+                    const qsizetype gt = html.indexOf(u'>', stop);
+                    i = gt < 0 ? html.size() : gt + 1;
+                }
+                continue;
+            }
+            if (name == u"br") {
+                lineBreak();
+            } else if (name == u"img" && !closing) {
+                out.images.append(attribute(inside, u"src"));
+            } else if (name == u"li" && !closing) {
+                endLine();
+                put(QStringLiteral("- "));
+            } else if (name == u"td" || name == u"th") {
+                pendingSpace = true;
+            } else if (isBlockTag(name)) {
+                endLine();
+            }
+            continue;
+        }
+        if (c == u'&') {
+            const qsizetype semi = html.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 13) {
+                if (const auto decoded = decodeEntity(html.mid(i + 1, semi - i - 1))) {
+                    if (*decoded == u"\u00A0")
+                        put(*decoded);
+                    else if (!decoded->isEmpty() && (isBlank(decoded->front())))
+                        pendingSpace = true;
+                    else
+                        put(*decoded);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+            put(QStringLiteral("&"));
+            ++i;
+            continue;
+        }
+        if (isBlank(c)) {
+            pendingSpace = true;
+            ++i;
+            continue;
+        }
+        put(QString(c));
+        ++i;
+    }
+    out.text = tidyPlain(out.text);
+    return out;
+}
+
+QString tidyPlain(QStringView text)
+{
+    QString s = text.toString();
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    QStringList lines = s.split(u'\n');
+    QStringList kept;
+    int empty = 0;
+    for (QString& line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty()) {
+            if (++empty > 1 || kept.isEmpty())
+                continue;
+        } else {
+            empty = 0;
+        }
+        kept.append(line);
+    }
+    while (!kept.isEmpty() && kept.back().isEmpty())
+        kept.removeLast();
+    return kept.join(u'\n');
+}
+
+QString questionLabel(const ImportedQuestion& q)
+{
+    const QString name = q.name.trimmed().isEmpty() ? QStringLiteral("ohne Namen") : QStringLiteral("„%1“").arg(q.name.trimmed().left(60));
+    return QStringLiteral("Zeile %1, Frage %2").arg(q.line).arg(name);
+}
+
+} // namespace wk::import

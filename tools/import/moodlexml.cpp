@@ -1,0 +1,457 @@
+#include "moodlexml.h"
+
+#include "htmltext.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace wk::import {
+
+namespace {
+
+constexpr int kMaxDepth = 32;
+constexpr int kMaxElements = 200000;
+constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
+
+// A small tree of one <question>: element names, attributes, text.
+struct Node {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+    std::vector<std::unique_ptr<Node>> children;
+
+    const Node* child(QStringView n) const
+    {
+        for (const auto& c : children)
+            if (c->name == n)
+                return c.get();
+        return nullptr;
+    }
+    QList<const Node*> all(QStringView n) const
+    {
+        QList<const Node*> list;
+        for (const auto& c : children)
+            if (c->name == n)
+                list.append(c.get());
+        return list;
+    }
+    QString attribute(const QString& n) const { return attributes.value(n).toString(); }
+    // The <text> of a child such as <name> or <feedback>.
+    QString textOf(QStringView n) const
+    {
+        const Node* c = child(n);
+        const Node* t = c ? c->child(u"text") : nullptr;
+        return t ? t->text : QString();
+    }
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : m_xml(bytes) {}
+
+    ParseResult run()
+    {
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                m_result.messages.append(QStringLiteral("Zeile %1: eine DTD ist nicht erlaubt, die Datei wird nicht gelesen")
+                                             .arg(m_xml.lineNumber()));
+                m_result.questions.clear();
+                return m_result;
+            }
+            if (token == QXmlStreamReader::StartElement) {
+                if (m_xml.name() == u"question") {
+                    const int line = int(m_xml.lineNumber());
+                    auto node = element(0);
+                    if (!node)
+                        break;
+                    question(*node, line);
+                } else if (m_xml.name() != u"quiz") {
+                    m_xml.skipCurrentElement();
+                }
+            }
+        }
+        if (m_xml.hasError()) {
+            m_result.messages.append(QStringLiteral("Zeile %1: kein gültiges XML (%2); was davor stand, wird übernommen")
+                                         .arg(m_xml.lineNumber())
+                                         .arg(m_xml.errorString()));
+        }
+        return m_result;
+    }
+
+private:
+    // The element whose start was just read, with everything inside it.
+    std::unique_ptr<Node> element(int depth)
+    {
+        auto node = std::make_unique<Node>();
+        node->name = m_xml.name().toString();
+        node->attributes = m_xml.attributes();
+        if (depth > kMaxDepth || ++m_elements > kMaxElements) {
+            m_xml.raiseError(QStringLiteral("zu tief verschachtelt oder zu viele Elemente"));
+            return nullptr;
+        }
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                auto child = element(depth + 1);
+                if (!child)
+                    return nullptr;
+                node->children.push_back(std::move(child));
+            } else if (token == QXmlStreamReader::Characters) {
+                if (node->text.size() + m_xml.text().size() > kMaxFileBytes * 2) {
+                    m_xml.raiseError(QStringLiteral("ein Text ist zu lang"));
+                    return nullptr;
+                }
+                node->text += m_xml.text();
+            } else if (token == QXmlStreamReader::EndElement) {
+                return node;
+            } else if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+                m_xml.raiseError(QStringLiteral("Entitäten sind nicht erlaubt"));
+                return nullptr;
+            }
+        }
+        return m_xml.hasError() ? nullptr : std::move(node);
+    }
+
+    static double number(const Node& n, QStringView child, double fallback)
+    {
+        const Node* c = n.child(child);
+        bool ok = false;
+        const double v = c ? c->text.trimmed().toDouble(&ok) : 0;
+        return ok && std::isfinite(v) ? v : fallback;
+    }
+
+    static bool flag(const Node& n, QStringView child, bool fallback)
+    {
+        const Node* c = n.child(child);
+        if (!c)
+            return fallback;
+        const QString t = c->text.trimmed().toLower();
+        return t == u"true" || t == u"1";
+    }
+
+    // A text element (<questiontext>, <feedback>...) by its format.
+    static QString plainOf(const Node* n, QStringList* images = nullptr)
+    {
+        if (!n)
+            return {};
+        const Node* t = n->child(u"text");
+        const QString raw = withoutReserved(t ? t->text : QString());
+        const QString format = n->attribute(QStringLiteral("format"));
+        if (format == u"plain_text" || format == u"markdown")
+            return tidyPlain(raw);
+        PlainText plain = htmlToPlain(raw);
+        if (images)
+            images->append(plain.images);
+        return plain.text;
+    }
+
+    static void files(const Node* n, ImportedQuestion& q)
+    {
+        if (!n)
+            return;
+        for (const Node* f : n->all(u"file")) {
+            if (f->attribute(QStringLiteral("encoding")) != u"base64")
+                continue;
+            const QByteArray bytes = QByteArray::fromBase64(f->text.toLatin1());
+            if (bytes.size() > kMaxFileBytes) {
+                q.notes.append(QStringLiteral("Bild „%1“ ist größer als 4 MB und entfällt").arg(f->attribute(QStringLiteral("name")).left(60)));
+                continue;
+            }
+            q.files.append({f->attribute(QStringLiteral("name")), bytes});
+        }
+    }
+
+    static double fraction(const Node& answer)
+    {
+        bool ok = false;
+        const double v = answer.attribute(QStringLiteral("fraction")).toDouble(&ok);
+        return ok && std::isfinite(v) ? v : 0;
+    }
+
+    void question(const Node& n, int line)
+    {
+        const QString type = n.attribute(QStringLiteral("type"));
+        if (type == u"category") {
+            if (m_result.category.isEmpty()) {
+                const QString path = withoutReserved(n.textOf(u"category"));
+                m_result.category = path.section(u'/', -1).trimmed();
+            }
+            return;
+        }
+        ImportedQuestion q;
+        q.line = line;
+        q.typeName = type;
+        q.name = htmlToPlain(withoutReserved(n.textOf(u"name"))).text.simplified();
+        const Node* text = n.child(u"questiontext");
+        QString rawText = withoutReserved(text && text->child(u"text") ? text->child(u"text")->text : QString());
+        q.generalFeedback = plainOf(n.child(u"generalfeedback"));
+        q.correctFeedback = plainOf(n.child(u"correctfeedback"));
+        q.incorrectFeedback = plainOf(n.child(u"incorrectfeedback"));
+        q.partialFeedback = plainOf(n.child(u"partiallycorrectfeedback"));
+        q.defaultGrade = number(n, u"defaultgrade", -1);
+        q.penalty = number(n, u"penalty", -1);
+        for (const Node* h : n.all(u"hint"))
+            q.hints.append(plainOf(h));
+        files(text, q);
+
+        if (type == u"cloze" || type == u"gapselect" || type == u"ddwtos")
+            q.kind = SourceKind::Gaps; // the gap readers set Unsupported when a gap does not fit
+        if (type == u"cloze") {
+            rawText = cloze(rawText, q);
+        } else if (type == u"gapselect" || type == u"ddwtos") {
+            rawText = choiceGaps(n, rawText, q);
+        }
+        const bool plainFormat = text && (text->attribute(QStringLiteral("format")) == u"plain_text" || text->attribute(QStringLiteral("format")) == u"markdown");
+        if (plainFormat) {
+            q.text = tidyPlain(rawText);
+        } else {
+            PlainText plain = htmlToPlain(rawText);
+            q.text = plain.text;
+            q.imageRefs = plain.images;
+        }
+
+        if (type == u"multichoice") {
+            q.kind = SourceKind::MultiChoice;
+            q.single = flag(n, u"single", true);
+            answers(n, q);
+        } else if (type == u"truefalse") {
+            q.kind = SourceKind::TrueFalse;
+            answers(n, q);
+        } else if (type == u"shortanswer") {
+            q.kind = SourceKind::ShortAnswer;
+            q.useCase = flag(n, u"usecase", false);
+            answers(n, q);
+        } else if (type == u"numerical") {
+            q.kind = SourceKind::Numerical;
+            answers(n, q);
+            for (ImportedAnswer& a : q.answers) {
+                bool ok = false;
+                const double v = a.text.trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(v)) {
+                    q.notes.append(QStringLiteral("„%1“ ist keine Zahl, die Antwort entfällt").arg(a.text.left(40)));
+                    continue;
+                }
+                a.isNumber = true;
+                a.value = v;
+            }
+            q.answers.removeIf([](const ImportedAnswer& a) { return !a.isNumber; });
+            const Node* units = n.child(u"units");
+            if (units && !units->all(u"unit").isEmpty())
+                q.notes.append(QStringLiteral("die Einheiten entfallen, nur die Zahl wird verglichen"));
+        } else if (type == u"matching") {
+            q.kind = SourceKind::Matching;
+            for (const Node* s : n.all(u"subquestion")) {
+                files(s, q);
+                q.pairs.append({plainOf(s, &q.imageRefs), htmlToPlain(withoutReserved(s->textOf(u"answer"))).text});
+            }
+        } else if (type == u"description") {
+            q.kind = SourceKind::Description;
+        } else if (type == u"cloze" || type == u"gapselect" || type == u"ddwtos") {
+            // set above
+        } else {
+            q.kind = SourceKind::Unsupported;
+        }
+        m_result.questions.append(q);
+    }
+
+    static void answers(const Node& n, ImportedQuestion& q)
+    {
+        for (const Node* a : n.all(u"answer")) {
+            ImportedAnswer answer;
+            const QString format = a->attribute(QStringLiteral("format"));
+            const Node* t = a->child(u"text");
+            const QString raw = withoutReserved(t ? t->text : QString());
+            answer.text = format == u"html" || format == u"moodle_auto_format" ? htmlToPlain(raw).text : tidyPlain(raw);
+            answer.fraction = fraction(*a);
+            answer.feedback = plainOf(a->child(u"feedback"));
+            if (const Node* tol = a->child(u"tolerance")) {
+                bool ok = false;
+                const double v = tol->text.trimmed().toDouble(&ok);
+                answer.tolerance = ok && std::isfinite(v) ? std::abs(v) : 0;
+            }
+            q.answers.append(answer);
+        }
+    }
+
+    // gapselect and ddwtos: "[[n]]" in the text names choice n as the right
+    // one; the other choices of its group are offered with it.
+    static QString choiceGaps(const Node& n, const QString& raw, ImportedQuestion& q)
+    {
+        struct Choice {
+            QString text;
+            QString group;
+        };
+        QList<Choice> choices;
+        const QString element = n.attribute(QStringLiteral("type")) == u"gapselect" ? QStringLiteral("selectoption") : QStringLiteral("dragbox");
+        for (const Node* c : n.all(element)) {
+            const Node* t = c->child(u"text");
+            const Node* group = c->child(u"group");
+            choices.append({htmlToPlain(withoutReserved(t ? t->text : QString())).text,
+                            group ? group->text.trimmed() : QString()});
+        }
+        QString out;
+        QSet<int> used;
+        QList<int> gapChoice;
+        qsizetype i = 0;
+        while (i < raw.size()) {
+            const qsizetype open = raw.indexOf(QStringLiteral("[["), i);
+            if (open < 0) {
+                out += raw.mid(i);
+                break;
+            }
+            const qsizetype close = raw.indexOf(QStringLiteral("]]"), open + 2);
+            bool ok = false;
+            const int number = close > 0 && close - open <= 8 ? raw.mid(open + 2, close - open - 2).toInt(&ok) : 0;
+            if (!ok) {
+                out += raw.mid(i, open + 2 - i);
+                i = open + 2;
+                continue;
+            }
+            out += raw.mid(i, open - i);
+            i = close + 2;
+            if (number < 1 || number > choices.size()) {
+                q.notes.append(QStringLiteral("die Lücke [[%1]] nennt keine Auswahl").arg(number));
+                q.kind = SourceKind::Unsupported;
+                continue;
+            }
+            gapChoice.append(number);
+            used.insert(number);
+            if (gapChoice.size() < 0xFF)
+                out += gapMarker(int(gapChoice.size()));
+        }
+        for (int g = 0; g < gapChoice.size(); ++g) {
+            const Choice& right = choices[gapChoice[g] - 1];
+            ImportedGap gap{right.text, {}};
+            for (int k = 0; k < choices.size(); ++k) {
+                if (!used.contains(k + 1) && choices[k].group == right.group)
+                    gap.wrong.append(choices[k].text);
+            }
+            q.gaps.append(gap);
+        }
+        return out;
+    }
+
+    // Cloze: "{1:MULTICHOICE:=right#feedback~wrong}" and its kin in the text.
+    static QString cloze(const QString& raw, ImportedQuestion& q)
+    {
+        QString out;
+        qsizetype i = 0;
+        while (i < raw.size()) {
+            const qsizetype open = raw.indexOf(u'{', i);
+            if (open < 0) {
+                out += raw.mid(i);
+                break;
+            }
+            qsizetype k = open + 1;
+            while (k < raw.size() && raw[k].isDigit() && k - open < 6)
+                ++k;
+            const qsizetype typeEnd = k < raw.size() && raw[k] == u':' ? raw.indexOf(u':', k + 1) : -1;
+            if (typeEnd < 0 || typeEnd - k > 30) {
+                out += raw.mid(i, open + 1 - i);
+                i = open + 1;
+                continue;
+            }
+            const QString type = raw.mid(k + 1, typeEnd - k - 1).toUpper();
+            // The end: the first "}" that is not escaped.
+            qsizetype close = typeEnd + 1;
+            while (close < raw.size() && !(raw[close] == u'}' && raw[close - 1] != u'\\'))
+                ++close;
+            if (close >= raw.size()) {
+                out += raw.mid(i);
+                break;
+            }
+            out += raw.mid(i, open - i);
+            const QString body = raw.mid(typeEnd + 1, close - typeEnd - 1);
+            i = close + 1;
+            const bool choice = type == u"MULTICHOICE" || type == u"MC" || type.startsWith(QStringLiteral("MULTICHOICE_"))
+                || type == u"MCV" || type == u"MCH" || type == u"MCS" || type == u"MCVS" || type == u"MCHS";
+            if (!choice) {
+                q.notes.append(QStringLiteral("die Lücke vom Typ %1 lässt sich nicht übernehmen (nur Auswahllücken)").arg(type.left(30)));
+                q.kind = SourceKind::Unsupported;
+                continue;
+            }
+            ImportedGap gap;
+            for (const QString& option : splitCloze(body)) {
+                QString t = option;
+                const bool right = t.startsWith(u'=');
+                if (right || t.startsWith(u'~'))
+                    t = t.mid(1);
+                double weight = right ? 100 : 0;
+                if (t.startsWith(u'%')) {
+                    const qsizetype end = t.indexOf(u'%', 1);
+                    if (end > 0) {
+                        weight = t.mid(1, end - 1).toDouble();
+                        t = t.mid(end + 1);
+                    }
+                }
+                const qsizetype hash = t.indexOf(u'#');
+                const QString value = htmlToPlain(unescapeCloze(hash >= 0 ? t.left(hash) : t)).text;
+                if (weight >= 100 && gap.right.isEmpty())
+                    gap.right = value;
+                else
+                    gap.wrong.append(value);
+            }
+            if (gap.right.isEmpty()) {
+                q.notes.append(QStringLiteral("eine Lücke hat keine ganz richtige Antwort"));
+                q.kind = SourceKind::Unsupported;
+                continue;
+            }
+            q.gaps.append(gap);
+            if (q.gaps.size() < 0xFF)
+                out += gapMarker(int(q.gaps.size()));
+        }
+        return out;
+    }
+
+    static QStringList splitCloze(const QString& body)
+    {
+        QStringList parts;
+        QString current;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] == u'\\' && i + 1 < body.size()) {
+                current += body[i];
+                current += body[++i];
+            } else if (body[i] == u'~') {
+                parts.append(current);
+                current.clear();
+            } else {
+                current += body[i];
+            }
+        }
+        parts.append(current);
+        parts.removeIf([](const QString& s) { return s.trimmed().isEmpty(); });
+        return parts;
+    }
+
+    static QString unescapeCloze(const QString& s)
+    {
+        QString out;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == u'\\' && i + 1 < s.size())
+                ++i;
+            out += s[i];
+        }
+        return out;
+    }
+
+    QXmlStreamReader m_xml;
+    ParseResult m_result;
+    int m_elements = 0;
+};
+
+} // namespace
+
+ParseResult parseMoodleXml(const QByteArray& bytes)
+{
+    if (bytes.size() > kMaxMoodleXmlBytes) {
+        ParseResult r;
+        r.messages.append(QStringLiteral("die Datei ist größer als %1 MB").arg(kMaxMoodleXmlBytes / 1024 / 1024));
+        return r;
+    }
+    return Reader(bytes).run();
+}
+
+} // namespace wk::import
