@@ -27,6 +27,9 @@ constexpr int kMatchingFieldLength = 30; // the answer fields of Zuordnung take 
 constexpr double kDefaultPenalty = 1.0 / 3; // what the banks use when none is given
 
 double round2(double v) { return std::round(v * 100) / 100; }
+// A deduction per wrong field, rounded up to the cent, so that every field
+// wrong costs at least all the points.
+double perFieldDeduction(double points, double fields) { return std::ceil(points / fields * 100 - 1e-9) / 100; }
 
 QString quoted(const QString& s) { return QStringLiteral("„%1“").arg(s.left(40)); }
 
@@ -461,7 +464,9 @@ private:
             joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
         if (!m_q.partialFeedback.trimmed().isEmpty())
             note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
-        put("Abzug je Fehler", round2(points() * (m_q.penalty >= 0 ? m_q.penalty : kDefaultPenalty)));
+        // At least so much that every answer marked wrong costs all the points.
+        put("Abzug je Fehler", std::max(round2(points() * (m_q.penalty >= 0 ? m_q.penalty : kDefaultPenalty)),
+                                        perFieldDeduction(points(), double(answers.size()))));
         tips(2);
         picture("Fragebild");
         m_out.json = m_json;
@@ -532,8 +537,12 @@ private:
             note(QStringLiteral("mehr als fünf falsche Antworten mit Rückmeldung: %1 entfällt").arg(quotedList(dropped)));
         for (qsizetype k = 0; k < right.size(); ++k) {
             put(numbered("Richtige Antwort", int(firstSlot + k)), right[k].text);
+            // Every right answer says so: an empty feedback panel would
+            // leave a pupil who answered right without a word.
+            const QString feedback =
+                joinLines({right[k].feedback.isEmpty() ? m_q.correctFeedback : right[k].feedback, m_q.generalFeedback});
             put(numbered("Rückmeldung richtig", int(firstSlot + k)),
-                joinLines({right[k].feedback.isEmpty() ? m_q.correctFeedback : right[k].feedback, m_q.generalFeedback}));
+                feedback.trimmed().isEmpty() ? QStringLiteral("Richtig!") : feedback);
         }
         for (qsizetype k = 0; k < wrong.size(); ++k) {
             put(numbered("Falsche Antwort", int(k + 1)), wrong[k].text);
@@ -609,7 +618,7 @@ private:
         const bool shortAnswers = std::all_of(pairs.begin(), pairs.end(), [](const ImportedPair& p) {
             return p.answer.trimmed().size() <= kMatchingFieldLength && !p.answer.contains(u'\n');
         });
-        const double perError = round2(points() / double(pairs.size()));
+        const double perError = perFieldDeduction(points(), double(pairs.size()));
         if (shortAnswers) {
             head(3, 2);
             put("Fragetext", m_q.text);
@@ -692,7 +701,8 @@ private:
         put("Lückentext", gapText);
         put("Lösungstext", solution);
         put("Anzahl Lücken", count);
-        put("Abzug je Fehler", round2(points() / count));
+        put("Abzug je Fehler", perFieldDeduction(points(), count));
+        put("Schriftgröße", 12);
         for (int k = 0; k < 9; ++k) {
             if (k < panels.size())
                 put(numbered("Auswahl", k + 1), panels[k]);

@@ -1,75 +1,23 @@
-// An imported bank played the way a pupil plays the demo course: its
-// information pages and Mono Choice questions open in their windows and
-// count like those of the demo course.
+// An imported bank played the way a pupil plays the demo course: every
+// question opens in the window of its type, is answered right and counts
+// like those of the demo course.
 #include "coursetool.h"
 #include "files.h"
-#include "frm0.h"
-#include "frm1.h"
 #include "frmmenue.h"
 #include "programstate.h"
+#include "pupil.h"
 #include "questionwindowsregistry.h"
 #include "recordingprompt.h"
-#include "threed.h"
 #include "viewerwindows.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace wk;
 
-namespace {
-
-// "Weiter" on information pages, the right option on Mono Choice, every
-// other window closed.
-class Pupil : public QObject {
-public:
-    Pupil()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { act(); });
-        m_timer.start(5);
-    }
-    QStringList seen;
-
-private:
-    void act()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto* page = qobject_cast<frm0*>(modal)) {
-            seen << QStringLiteral("frm0");
-            while (page->imgVor()->isVisible())
-                page->next();
-            later(page->cmdOK());
-        } else if (auto* mono = qobject_cast<frm1*>(modal)) {
-            if (mono->continueButton()->isVisible()) {
-                later(mono->continueButton());
-                return;
-            }
-            seen << QStringLiteral("frm1");
-            for (int k = 0; k < 5; ++k) {
-                if (mono->question().keys[k] == 1)
-                    mono->option(k)->setChecked(true);
-            }
-            later(mono->submitButton());
-        } else {
-            seen << modal->objectName();
-            modal->close();
-        }
-    }
-    static void later(QAbstractButton* button)
-    {
-        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-    }
-
-    QTimer m_timer;
-};
-
-} // namespace
+using wk::testing::Pupil;
 
 class ImportPlayTest : public QObject {
     Q_OBJECT
@@ -77,6 +25,7 @@ class ImportPlayTest : public QObject {
 private slots:
     void initTestCase()
     {
+        frm7::setManualClock(true);
         registerViewerWindows();
         registerQuestionWindows();
     }
@@ -115,6 +64,7 @@ private slots:
         frmMenue menu(state, prompt);
         menu.show();
         Pupil pupil;
+        pupil.openRight = true;
         menu.clickLesson(3);
         QVERIFY(menu.runner().running());
         int pages = 0;
@@ -128,7 +78,6 @@ private slots:
         QVERIFY(mono > 0 && pages > 0);
         QCOMPARE(pupil.seen.count(QStringLiteral("frm1")), mono);
         QCOMPARE(pupil.seen.count(QStringLiteral("frm0")), pages);
-        // Types whose windows are not there yet count as answered unseen.
         QCOMPARE(state.answeredCount, state.questionCount());
         QVERIFY(!menu.runner().running());
         QVERIFY(state.earnedPoints > 0);
