@@ -94,6 +94,10 @@ int WindowKinds()
 
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM)
 {
+    // The host waits for this before it sends the dialog anywhere: a
+    // selection sent while the tree is still being filled is lost.
+    if (message == BFFM_INITIALIZED)
+        SetWindowTextA(dialog, "ready");
     if (message == BFFM_SELCHANGED) {
         char path[MAX_PATH] = "";
         SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);

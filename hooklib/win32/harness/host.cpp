@@ -852,12 +852,23 @@ void FolderBrowse()
     CHECK(e.flags == 1); // folder-browse, not enlarged
     CHECK(e.target == 1126);
 
+    CHECK(WaitFor([&] { const std::string t = TextOf(dialog); return t == "ready" || t.rfind("sel:", 0) == 0; },
+                  kTimeoutMs));
     // The recent folder goes to the dialog as a path without its backslash.
-    if (ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN})) {
-        const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
-        CHECK(WaitFor([&] { return TextOf(dialog) == expected; }, kTimeoutMs));
-        CHECK(dravik::FieldText(rec.recent[0], 260) == gamma);
+    // On a new wine prefix the dialog's first walk down to a folder of the
+    // Z: drive can come to nothing while the shell still reads that drive;
+    // a pupil would choose again, and so does the test, at most twice more.
+    const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
+    bool arrived = false;
+    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+        if (!CHECK(ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN})))
+            break;
+        arrived = WaitFor([&] { return TextOf(dialog) == expected; }, kTimeoutMs / 4);
     }
+    if (!arrived)
+        std::printf("the dialog shows \"%s\", not \"%s\"\n", TextOf(dialog).c_str(), expected.c_str());
+    CHECK(arrived);
+    CHECK(dravik::FieldText(rec.recent[0], 260) == gamma);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     CHECK(client.Ended(kTimeoutMs));
 }
