@@ -116,10 +116,7 @@ private slots:
         q.startTexts[2] = QStringLiteral("Kreis_____");
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QCOMPARE(window.heading()->text(), QStringLiteral("Teile des Kreises"));
         QCOMPARE(window.number()->text(), QStringLiteral("Nr. 2"));
         QCOMPARE(window.statement(1)->text(), QStringLiteral("Doppelter Radius")); // "#" taken off
@@ -169,10 +166,7 @@ private slots:
     {
         write(question()); // level 1
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QLineEdit* field = window.field(0);
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("Rad"));
@@ -207,10 +201,7 @@ private slots:
         q.colourHelpLevel = 2;
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         window.field(0)->setText(QStringLiteral(" Radius "));
         window.field(1)->setText(QStringLiteral("Sehne"));
         QTest::mouseClick(window.submitButton(), Qt::LeftButton);
@@ -245,10 +236,7 @@ private slots:
         q.heading.clear();
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QCOMPARE(window.heading()->text(), QString()); // never the lesson's heading
         m_prompt.scriptYesNo(true);
         QTest::mouseClick(window.tip1(), Qt::LeftButton);
@@ -280,10 +268,7 @@ private slots:
         q.startTexts[1] = QStringLiteral("Durch_____");
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         window.field(1)->setFocus();
         window.field(1)->setText(QStringLiteral("  ganz   DOOF "));
         window.field(2)->setFocus();
@@ -346,10 +331,7 @@ private slots:
     {
         write(fallingQuestion());
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QCOMPARE(window.tetrisFrame()->geometry(), Twips::rect(0, 0, 9495, 7095));
         QVERIFY(window.tetrisFrame()->isVisible());
         QVERIFY(window.tetrisPictureBuiltIn());
@@ -402,10 +384,7 @@ private slots:
     {
         write(fallingQuestion());
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QTest::keyClick(window.tetrisInput(), Qt::Key_Return); // word 0 with its start text
         QCOMPARE(window.field(0)->text(), QStringLiteral("R_d_us"));
         window.tetrisInput()->clear();
@@ -500,10 +479,7 @@ private slots:
         q.firstAnswers[0] = QStringLiteral("Halbmes"); // 7 characters
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QVERIFY(window.flashButton()->isVisible());
         QCOMPARE(window.flashButton()->text(), QStringLiteral("Blitzwort"));
 
@@ -572,10 +548,7 @@ private slots:
         q.freeFlashes = -3;
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QTest::mouseClick(window.flashButton(), Qt::LeftButton);
         QVERIFY(window.flashRunning());
         window.advanceClock(2000 + 5 * 65535);
@@ -609,10 +582,7 @@ private slots:
         q.secretWriting = 1;
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QVERIFY(window.secretWriting());
         QLabel* label = window.statement(0);
         QCOMPARE(plainText(label), QStringLiteral("Strecke vom Mittelpunkt zum Rand"));
@@ -671,10 +641,7 @@ private slots:
         q.startTexts[0] = QStringLiteral("Ra") + QChar(31) + QStringLiteral("ius");
         write(q);
         frm7 window(m_state, m_prompt);
-        QVERIFY(window.load());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openActive(window));
         QVERIFY(!window.secretWriting());
         const QString hole = frm7::hiddenHoleText(QString(QChar(31)));
         QCOMPARE(window.statement(0)->text(),
@@ -696,6 +663,16 @@ private slots:
     }
 
 private:
+    // Loads the question and brings the window up with the keyboard focus,
+    // as the runner does; false when either fails.
+    static bool openActive(frm7& window)
+    {
+        if (!window.load())
+            return false;
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
     LongMatchQuestion question() const
     {
         LongMatchQuestion q;
