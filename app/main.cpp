@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);
+    state.results = wk::readResultSettings(state.programFolder);
     wk::QtPrompt prompt;
     wk::SingleInstance instance;
 

@@ -77,6 +77,7 @@ QString forDisplay(QString text)
 frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     : WinkoraDialog(state, prompt, 9600, 7200, Qt::black, parent)
     , m_runner(state, prompt, *this)
+    , m_openDocument([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("frmMenue"));
     setMouseTracking(true);
@@ -506,6 +507,8 @@ void frmMenue::clickWord(int index)
             showJudgement();
         else
             m_prompt.message(menutext::noPointsYet());
+        if (!m_state.endRequested)
+            offerResultSheet(m_state, m_prompt, m_openDocument);
         break;
     case 4:
         Handbuch();
@@ -560,6 +563,11 @@ void frmMenue::showLessonPictures()
 {
     showFrame(m_framenue, true);
     m_fraFragen->hide();
+}
+
+void frmMenue::keepResult(const LessonEnd& end)
+{
+    keepLessonResult(m_state, m_prompt, end, m_runner.gridPicture(), QDateTime::currentDateTime());
 }
 
 void frmMenue::endProgram()

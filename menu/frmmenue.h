@@ -2,6 +2,7 @@
 
 #include "coursecontact.h"
 #include "forms.h"
+#include "resultsheet.h"
 #include "runner.h"
 
 #include <QTimer>
@@ -48,6 +49,8 @@ public:
     void clickWord(int index);
     // Opens the help viewer ("Hilfe" and F1).
     void Handbuch();
+    // How "Ergebnis" opens a result sheet; tests put in their own.
+    void setDocumentOpener(DocumentOpener open) { m_openDocument = std::move(open); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +65,7 @@ private:
     void showResult(const QString& text) override;
     void showLessonPictures() override;
     void endProgram() override;
+    void keepResult(const LessonEnd& end) override;
 
     void drawPictures();
     void buildLessonFrame();
@@ -81,6 +85,7 @@ private:
     void showFrame(QWidget* frame, bool shown);
 
     LessonRunner m_runner;
+    DocumentOpener m_openDocument;
     CourseContact m_contact;
     QTimer m_timer1;
 

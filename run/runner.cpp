@@ -133,13 +133,17 @@ void LessonRunner::click(int index)
     if (!m_running || index < 0 || index >= m_state.questionCount() || !m_grid[index].visible
         || !m_grid[index].enabled)
         return;
-    m_state.currentQuestion = index;
+    m_state.beginQuestion(index);
     m_grid[index].visible = false;
     if (m_state.lesson.head.lessonMode() == LessonMode::Kurs && index + 1 < kMaxQuestions)
         m_grid[index + 1].enabled = true;
 
     const auto code = questionTypeCode(m_state.lesson.questions[index]);
     const QuestionOutcome outcome = m_windows.openQuestion(code.value_or(-1));
+    // Information pages ask nothing, so the result sheet leaves them out.
+    const bool isQuestion = code != 0;
+    if (isQuestion && (outcome == QuestionOutcome::Answered || outcome == QuestionOutcome::GaveUp))
+        m_state.recordAnswer(outcome == QuestionOutcome::GaveUp);
     switch (outcome) {
     case QuestionOutcome::Answered:
         Schluss();
@@ -187,6 +191,7 @@ void LessonRunner::finishLesson()
         errorFile.remove();
     else
         m_prompt.message(repeatErrorFileMessage(), PromptIcon::Exclamation);
+    m_windows.keepResult(end);
 }
 
 } // namespace wk

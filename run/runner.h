@@ -1,5 +1,6 @@
 #pragma once
 
+#include "judgement.h"
 #include "lessonfile.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     virtual void showLessonPictures() = 0;
     // The program ends (wrong password).
     virtual void endProgram() = 0;
+    // The lesson's steps are over: its result may be kept for the teacher.
+    virtual void keepResult(const LessonEnd&) {}
 };
 
 // Turns a lesson file into a run: the grid of question buttons, the password,

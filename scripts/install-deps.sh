@@ -19,6 +19,7 @@ test=(
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine64 wine xvfb xauth
+    poppler-utils
 )
 
 case "${1:-all}" in

@@ -14,6 +14,10 @@ for tool in xdotool import Xvfb; do
 done
 
 export WINKORA_DRIVES=$(mktemp -d)
+# A runtime folder of its own: a Winkora already running for this user would
+# otherwise turn every start here into the refused second instance.
+export XDG_RUNTIME_DIR=$WINKORA_DRIVES/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Xvfb picks a free display itself, so several runs never share one.
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$displayfile" >/dev/null 2>&1 &
@@ -23,7 +27,8 @@ for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$displayfile")
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 sleep 1
-"$program/winkora" --zoom 1 >/dev/null 2>&1 &
+# A home of its own, so the result sheet of the played lesson lands here.
+HOME=$WINKORA_DRIVES/home "$program/winkora" --zoom 1 >/dev/null 2>&1 &
 app=$!
 sleep 3
 
@@ -58,16 +63,22 @@ for button in "612 288" "684 288" "756 288" "396 360" "468 360" "540 360" "612 3
     xdotool key Return
     case "$button" in "684 288"|"612 360") sleep 1; xdotool key Escape ;; esac   # the judgement after 5 and 10
 done
-xdotool mousemove 612 288 click 1; sleep 1           # question 4: Zuordnung, answered right
-for word in spitz recht stumpf gestreckt überstumpf; do
-    xdotool type --delay 50 "$word"; xdotool key Return
-done
-xdotool mousemove 900 588 click 1; sleep 1; xdotool key Escape
-xdotool mousemove 900 588 click 1                    # "Weiter"
+xdotool key Return; sleep 1                          # the last one, an open question: the empty-answer box
 shot result
 xdotool key Return
 sleep 1; xdotool key Return                          # the error-file hint
 kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+# The result sheets the demo-course test leaves for the teacher, first pages.
+command -v pdftoppm >/dev/null || apt-get install -y -qq poppler-utils >/dev/null
+sheets=$(mktemp -d)
+WINKORA_SHEET_COPY=$sheets QT_QPA_PLATFORM=offscreen \
+    "${WINKORA_BUILD_DIR:-$root/build}/course/democourse_tests" everyLessonPlaysToItsResult >/dev/null 2>&1 || true
+for lesson in 1 5; do
+    [ -f "$sheets/lesson$lesson.pdf" ] || continue
+    pdftoppm -png -r 80 -singlefile "$sheets/lesson$lesson.pdf" "$out/result-sheet-$lesson"
+    echo "$out/result-sheet-$lesson.png"
+done
+rm -rf "$sheets"
 
 # The help viewer and the about window, at zoom 1 and 1.5. Places are given
 # in twips inside a window of the given size, centred on the 1280 x 800 screen.

@@ -15,6 +15,9 @@ void ProgramState::startRun()
     possiblePoints = 0;
     earnedPoints = 0;
     answeredCount = 0;
+    answers.clear();
+    questionHeading.clear();
+    questionLoaded = false;
     currentQuestion = 0;
     overwriteMode = false;
     lexiconLoaded = false;
@@ -22,8 +25,17 @@ void ProgramState::startRun()
     lesson.lexiconDeductionSwitch = Value();
 }
 
-void ProgramState::loadQuestion(double fullPoints)
+void ProgramState::beginQuestion(int index)
 {
+    currentQuestion = index;
+    questionHeading.clear();
+    questionLoaded = false;
+}
+
+void ProgramState::loadQuestion(double fullPoints, const QString& heading)
+{
+    questionHeading = heading;
+    questionLoaded = true;
     questionPoints[currentQuestion] = fullPoints;
     possiblePoints += fullPoints;
     currentFullPoints = fullPoints;
@@ -44,6 +56,25 @@ void ProgramState::finishQuestion(double earned)
 void ProgramState::deferQuestion()
 {
     possiblePoints -= questionPoints[currentQuestion];
+}
+
+void ProgramState::recordAnswer(bool gaveUp)
+{
+    AnsweredQuestion answer;
+    answer.number = currentQuestion + 1;
+    answer.gaveUp = gaveUp;
+    if (questionLoaded) {
+        answer.heading = questionHeading;
+        answer.earned = questionPoints[currentQuestion];
+        answer.possible = currentFullPoints;
+    } else {
+        // Not loaded: nothing was earned or possible; the file name tells
+        // the teacher which question it was.
+        answer.heading = lesson.questions.value(currentQuestion);
+    }
+    if (answer.heading.isEmpty())
+        answer.heading = lesson.questions.value(currentQuestion);
+    answers.append(answer);
 }
 
 std::optional<double> ProgramState::percentage() const

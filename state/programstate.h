@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lessonfile.h"
+#include "resultsfile.h"
 
 #include <QChar>
 #include <QString>
@@ -10,6 +11,15 @@
 #include <optional>
 
 namespace wk {
+
+// One answered question as the result sheet lists it.
+struct AnsweredQuestion {
+    int number = 0; // 1-based place in the lesson
+    QString heading;
+    double earned = 0;
+    double possible = 0;
+    bool gaveUp = false;
+};
 
 // The one program-wide state: who is signed on, which lesson runs, the points
 // of every question and the switches windows hand to each other. Created in
@@ -30,6 +40,12 @@ public:
     double possiblePoints = 0;
     double earnedPoints = 0;
     int answeredCount = 0;
+    // The heading of the question last loaded, and whether the window got
+    // that far (a damaged file is counted without being loaded).
+    QString questionHeading;
+    bool questionLoaded = false;
+    // Every question answered or given up in this run, in that order.
+    QList<AnsweredQuestion> answers;
 
     // Settings and start-up
     QString workingFolder;
@@ -38,6 +54,11 @@ public:
     // Set when the pupil ends the program; windows no longer open.
     bool endRequested = false;
     int programOfferInterval = 0;
+    // Where finished lessons leave their result sheet and class results
+    // line; unset writes nothing (the program sets it from its settings).
+    std::optional<ResultSettings> results;
+    // Native path of the result sheet the signed-on pupil got last.
+    QString lastResultSheet;
 
     // Switches passed between windows
     bool overwriteMode = false;
@@ -67,16 +88,25 @@ public:
     // Clears the run: question names and points, totals, counters, overwrite
     // mode and the lesson's lexicon deduction.
     void startRun();
-    // The same clearing, for "Neu".
-    void restart() { startRun(); }
+    // The same clearing, for "Neu", which also forgets the last pupil's
+    // result sheet.
+    void restart()
+    {
+        startRun();
+        lastResultSheet.clear();
+    }
 
     // The menu shows the head of the lesson last pointed at.
     void applyHead(const LessonHead& head) { lesson.head = head; }
 
-    void loadQuestion(double fullPoints);
+    // Before a question window opens: nothing of the question is loaded yet.
+    void beginQuestion(int index);
+    void loadQuestion(double fullPoints, const QString& heading = QString());
     void takeDeduction(double deduction);
     void finishQuestion(double earned);
     void deferQuestion();
+    // Notes the current question as answered (or given up) for the result sheet.
+    void recordAnswer(bool gaveUp);
 
     // earned / possible * 100, only when possible points are above 0.
     std::optional<double> percentage() const;

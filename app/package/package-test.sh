@@ -22,6 +22,10 @@ for f in usr/bin/winkora usr/bin/winkora-kurs usr/lib/winkora/LEKTION0.VEK usr/l
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
 [ ! -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the package carries a settings file"; exit 1; }
+# The results setting: a configuration file an upgrade keeps, found from the
+# program folder.
+grep -q '^Speichern=ja' "$root/usr/lib/winkora/ERGEBNIS.INI" || { echo "the results setting is not reachable"; exit 1; }
+[ "$(dpkg-deb -I "$deb" conffiles)" = /etc/winkora/ERGEBNIS.INI ] || { echo "the results setting is no conffile"; exit 1; }
 
 # The course tool of the package finds the packaged course complete.
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/winkora-kurs" check "$root/usr/lib/winkora"

@@ -17,6 +17,7 @@
 #include "programstate.h"
 #include "prompt.h"
 #include "questionwindowsregistry.h"
+#include "resultsfile.h"
 #include "settings.h"
 #include "singleinstance.h"
 #include "viewerwindows.h"
@@ -206,10 +207,33 @@ private:
 };
 
 // The files the program writes must still read back after any run: the
-// settings file unchanged, the error file a readable lesson.
+// settings file unchanged, the error file a readable lesson, every line of
+// the class results file whole and every result sheet a PDF.
 bool filesReadBack(const ProgramState& state, const std::optional<QByteArray>& settingsBefore)
 {
     bool fine = true;
+    if (state.results) {
+        const QString folder = state.results->folder;
+        const QString csv = folder + u'/' + kResultsFileName;
+        const auto bytes = readFile(csv);
+        const qsizetype written = bytes ? bytes->count('\n') - 1 : 0; // without the header
+        if (bytes && readResultLines(csv).size() != written) {
+            std::fprintf(stderr, "the class results file has damaged lines\n");
+            fine = false;
+        }
+        const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString& sheet : sheets) {
+            if (!readFile(folder + u'/' + sheet).value_or(QByteArray()).startsWith("%PDF-")) {
+                std::fprintf(stderr, "the result sheet %s is no PDF\n", qPrintable(sheet));
+                fine = false;
+            }
+        }
+        if (sheets.size() != written) {
+            std::fprintf(stderr, "%lld result sheets for %lld result lines\n", qlonglong(sheets.size()),
+                         qlonglong(written));
+            fine = false;
+        }
+    }
     if (readFile(nativePath(settingsFilePath(state.programFolder))) != settingsBefore) {
         std::fprintf(stderr, "the settings file changed\n");
         fine = false;
@@ -265,6 +289,7 @@ int main(int argc, char* argv[])
     registerQuestionWindows();
 
     QTemporaryDir programCopy;
+    QTemporaryDir results;
     const QString programFolder = programCopy.path();
     if (!copyFolder(QDir(args[1]).absolutePath(), programFolder)) {
         std::fprintf(stderr, "soak: cannot copy %s\n", qPrintable(args[1]));
@@ -301,12 +326,14 @@ int main(int argc, char* argv[])
     while (!pupil.done() && fine) {
         ProgramState state;
         state.programFolder = programFolder;
+        state.results = ResultSettings{true, results.path()};
         pupil.finish = [&state] { endProgram(state); };
         do {
             state.restartFlag = false;
             ++starts;
             frmStart backdrop(state, prompt, instance, [&] {
                 frmMenue menu(state, prompt);
+                menu.setDocumentOpener([](const QUrl&) { return true; }); // no PDF viewer pops up
                 menu.run();
             });
             const auto settingsBefore = readFile(nativePath(settingsFilePath(programFolder)));
@@ -318,6 +345,8 @@ int main(int argc, char* argv[])
     watchdog.join();
     std::printf("soak: %ld actions, %d starts, %.1f s, %s\n", long(pupil.actions), starts,
                 pupil.clock.elapsed() / 1000.0, fine ? "files read back" : "FILES DAMAGED");
+    std::printf("  %lld result sheets written\n",
+                qlonglong(QDir(results.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size()));
     for (const auto& [name, count] : pupil.windows)
         std::printf("  %-28s %6d actions\n", qPrintable(name), count);
     return fine ? 0 : 1;

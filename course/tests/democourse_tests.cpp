@@ -5,6 +5,7 @@
 #include "pupil.h"
 #include "questionwindowsregistry.h"
 #include "recordingprompt.h"
+#include "resultsheet.h"
 #include "viewerwindows.h"
 
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ private slots:
         m_state.programFolder = QStringLiteral(WINKORA_DEMO_COURSE);
         m_state.workingFolder = QStringLiteral("C:\\");
         m_state.pupilName = QStringLiteral("Lena");
+        m_state.results = ResultSettings{true, m_drives->path() + QStringLiteral("/ergebnisse")};
         m_prompt = RecordingPrompt{};
     }
 
@@ -213,6 +215,28 @@ private slots:
             QCOMPARE(menu.lblPunkte()->text(),
                      formatPoints(c.points, sep) + " P von " + formatPoints(c.points, sep) + " P");
             QCOMPARE(menu.lblprozent()->text(), formatPoints(100, sep) + "%");
+
+            // The teacher's record of the lesson, and "Ergebnis" offering it.
+            const QList<QStringList> rows = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].mid(2, 3), (QStringList{"Lena", m_state.lesson.head.name, modeName(m_state.lesson.head.lessonMode())}));
+            QCOMPARE(rows[0].mid(5), (QStringList{formatPoints(c.points, u','), formatPoints(c.points, u','), "100,00",
+                                                  QString::number(m_state.answers.size()), "0"}));
+            QVERIFY(QFileInfo(m_state.lastResultSheet).size() > 1000);
+            if (const QString copy = qEnvironmentVariable("WINKORA_SHEET_COPY"); !copy.isEmpty()) // for looking at it
+                QFile::copy(m_state.lastResultSheet, copy + QStringLiteral("/lesson%1.pdf").arg(c.lesson));
+            QList<QUrl> opened;
+            menu.setDocumentOpener([&](const QUrl& url) {
+                opened.append(url);
+                return true;
+            });
+            m_prompt.clear();
+            m_prompt.scriptYesNo(true);
+            pupil.seen.clear();
+            menu.clickWord(2);
+            QCOMPARE(pupil.seen, QStringList{"frmUrteil"});
+            QCOMPARE(m_prompt.texts(), QStringList{resulttext::offerSheet()});
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_state.lastResultSheet)});
         }
     }
 

@@ -253,9 +253,10 @@ bool QuestionWindow::runOpening()
         m_picture->show();
     }
 
-    m_state.loadQuestion(c.points);
+    const QString heading = c.heading.isEmpty() ? m_state.lesson.head.heading : c.heading;
+    m_state.loadQuestion(c.points, heading);
 
-    m_heading->setText(c.heading.isEmpty() ? m_state.lesson.head.heading : c.heading);
+    m_heading->setText(heading);
     m_questionText->setText(c.questionText);
     {
         QRect text = m_layout.questionText;

@@ -33,8 +33,14 @@ public:
     }
     void showLessonPictures() override { calls.append(QStringLiteral("bilder")); }
     void endProgram() override { calls.append(QStringLiteral("ende")); }
+    void keepResult(const LessonEnd& end) override
+    {
+        calls.append(QStringLiteral("behalten"));
+        keptPercentage = end.percentage;
+    }
 
     QStringList calls;
+    double keptPercentage = -1;
     QString resultText;
     std::function<QuestionOutcome(int)> answer;
 };
@@ -136,8 +142,9 @@ TEST_F(RunnerTest, UebungJudgesAfterEveryFifthAnswerAndEndsWithTheResult)
         if (i == 5 || i == 10)
             expected.append("urteil");
     }
-    expected << "bilder" << "ergebnis";
+    expected << "bilder" << "ergebnis" << "behalten";
     EXPECT_EQ(m_windows.calls, expected);
+    EXPECT_EQ(m_windows.keptPercentage, 50);
     EXPECT_FALSE(m_runner.running());
     EXPECT_TRUE(m_windows.resultText.endsWith("Mittel"));
     EXPECT_EQ(m_prompt.texts(), QStringList{repeatErrorFileMessage()});
@@ -193,7 +200,74 @@ TEST_F(RunnerTest, GivingUpCountsButKeepsTheQuestionInTheGrid)
     EXPECT_EQ(m_runner.grid()[0].caption, LessonRunner::Caption::Black);
     m_runner.click(1);
     // Both counted: the lesson ends although question 1 could be opened again.
-    EXPECT_EQ(m_windows.calls.last(), QStringLiteral("ergebnis"));
+    EXPECT_EQ(m_windows.calls.mid(m_windows.calls.size() - 2), (QStringList{"ergebnis", "behalten"}));
+}
+
+TEST_F(RunnerTest, TheRunRecordsEveryAnsweredQuestionForTheResultSheet)
+{
+    writeLessonFile(LessonMode::Uebung, {"INFO.000", "F1.001", "F2.002", "F3.001", "F4.004"});
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    m_state.questionPoints[2] = 7; // left over from nothing: a damaged file must not report it
+    int thirdOpenings = 0;
+    m_windows.answer = [this, &thirdOpenings](int) {
+        switch (m_state.currentQuestion) {
+        case 0: // information page
+            m_state.loadQuestion(0);
+            m_state.finishQuestion(0);
+            return QuestionOutcome::Answered;
+        case 1:
+            m_state.loadQuestion(3, QStringLiteral("Winkelarten"));
+            m_state.finishQuestion(2);
+            return QuestionOutcome::Answered;
+        case 2: // damaged file: counted, never loaded
+            m_state.answeredCount += 1;
+            return QuestionOutcome::Answered;
+        case 3:
+            m_state.loadQuestion(2, QStringLiteral("Scheitel"));
+            if (++thirdOpenings == 2)
+                return QuestionOutcome::Deferred;
+            m_state.takeDeduction(2);
+            m_state.answeredCount += 1;
+            return QuestionOutcome::GaveUp;
+        default:
+            m_state.loadQuestion(4, QStringLiteral("Messen"));
+            m_state.finishQuestion(4);
+            return QuestionOutcome::Answered;
+        }
+    };
+    // Question 4 is given up, opened again and then deferred.
+    for (int i : {0, 1, 2, 3, 3, 4})
+        m_runner.click(i);
+    EXPECT_EQ(m_windows.calls.last(), QStringLiteral("behalten"));
+
+    struct Row {
+        int number;
+        QString heading;
+        double earned, possible;
+        bool gaveUp;
+    };
+    const Row expected[] = {
+        {2, "Winkelarten", 2, 3, false},
+        {3, "F2.002", 0, 0, false},
+        {4, "Scheitel", 0, 2, true},
+        {5, "Messen", 4, 4, false},
+    };
+    ASSERT_EQ(m_state.answers.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const AnsweredQuestion& a = m_state.answers[i];
+        EXPECT_EQ(a.number, expected[i].number) << i;
+        EXPECT_EQ(a.heading, expected[i].heading) << i;
+        EXPECT_EQ(a.earned, expected[i].earned) << i;
+        EXPECT_EQ(a.possible, expected[i].possible) << i;
+        EXPECT_EQ(a.gaveUp, expected[i].gaveUp) << i;
+    }
+
+    m_state.lastResultSheet = QStringLiteral("/tmp/blatt.pdf");
+    m_state.startRun();
+    EXPECT_TRUE(m_state.answers.isEmpty());
+    EXPECT_FALSE(m_state.lastResultSheet.isEmpty()); // the same pupil's next lesson
+    m_state.restart();
+    EXPECT_TRUE(m_state.lastResultSheet.isEmpty()); // "Neu": the next pupil
 }
 
 TEST_F(RunnerTest, InformationPagesAreBlueAndUnknownTypesAreAnnounced)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "judgement.h"
+#include "programstate.h"
+#include "resultsfile.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QIODevice;
+
+namespace wk {
+
+class Prompt;
+
+// What a teacher keeps of a finished lesson: the result sheet (PDF) and the
+// pupil's line in the class results file.
+struct FinishedLesson {
+    QString pupil;
+    QDateTime finished;
+    QString lessonName;
+    QString lessonHeading;
+    QString mode; // "Kurs", "Übung", "Test" or empty
+    QList<AnsweredQuestion> answers;
+    double earned = 0;
+    double possible = 0;
+    double percentage = 0;
+    QString judgementText;
+    QString gridPicture; // native path; empty: the program's logo
+
+    int gaveUpCount() const;
+};
+
+FinishedLesson finishedLesson(const ProgramState& state, const LessonEnd& end, const QString& gridPicture,
+                              const QDateTime& finished);
+ResultLine resultLineOf(const FinishedLesson& lesson);
+QString modeName(std::optional<LessonMode> mode);
+
+// The sheet as rich text; the picture is referenced as "bild:kopf".
+QString resultSheetHtml(const FinishedLesson& lesson);
+// Lays the sheet out on A4 pages and writes it as PDF.
+bool writeResultSheet(const FinishedLesson& lesson, QIODevice& device);
+
+namespace resulttext {
+QString notSaved(const QString& folder);
+QString offerSheet();
+QString offerTitle();
+QString cannotOpen();
+} // namespace resulttext
+
+// At the end of a lesson: writes the sheet under a name no other sheet has
+// and appends the class results line, when the settings ask for it. The
+// pupil is told in one message if either cannot be written.
+void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end, const QString& gridPicture,
+                      const QDateTime& finished);
+
+using DocumentOpener = std::function<bool(const QUrl&)>;
+// From "Ergebnis": offers the last sheet of this pupil, if there is one, and
+// opens it with the system's viewer.
+void offerResultSheet(const ProgramState& state, Prompt& prompt, const DocumentOpener& open);
+
+} // namespace wk

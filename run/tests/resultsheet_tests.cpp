@@ -1,0 +1,237 @@
+// The result sheet checked the way a teacher sees it: the PDF turned into a
+// picture and into text by poppler, the class results file read back.
+#include "files.h"
+#include "recordingprompt.h"
+#include "resultsheet.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wk;
+
+namespace {
+
+// Runs a poppler tool; empty when it is missing or fails.
+bool poppler(const QString& tool, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return false;
+    QProcess process;
+    process.start(tool, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+class ResultSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_state = ProgramState{};
+        m_state.pupilName = QStringLiteral("Lena; \"Lu\"");
+        m_state.lesson.head.name = QStringLiteral("Winkel");
+        m_state.lesson.head.heading = QStringLiteral("Winkel erkennen und messen");
+        m_state.lesson.head.mode = Value::number(1);
+        m_state.lesson.thresholds = {Value::number(90), Value::number(75), Value::number(50), Value::number(30),
+                                     Value::number(10)};
+        m_state.lesson.judgementTexts = {"Hervorragend!", "Sehr gut! Bei den Winkeln fehlen nur Kleinigkeiten.",
+                                         "Gut.", "Anfang.", "Lies nach.", "Nicht aufgeben!"};
+        m_state.answers = {{2, "Winkelarten <b>", 3, 3, false}, {3, "Scheitel", 0, 2, true}, {5, "Messen", 2.5, 4, false}};
+        m_state.earnedPoints = 5.5;
+        m_state.possiblePoints = 9;
+        m_state.results = ResultSettings{true, m_dir->path() + QStringLiteral("/Klasse 5a")};
+        m_prompt = RecordingPrompt{};
+    }
+
+    void aFinishedLessonLeavesASheetAndALine()
+    {
+        const LessonEnd end{61.11, {}, false};
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QVERIFY(m_prompt.texts().isEmpty());
+        const QString folder = m_dir->path() + QStringLiteral("/Klasse 5a");
+        const QString sheet = folder + QStringLiteral("/Lena; _Lu__Winkel_2026-12-16_10-30-00.pdf");
+        QCOMPARE(m_state.lastResultSheet, sheet);
+        QVERIFY(QFileInfo(sheet).size() > 1000);
+
+        const QList<QStringList> rows = readResultLines(folder + QStringLiteral("/Ergebnisse.csv"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0], (QStringList{"16.12.2026", "10:30:00", "Lena; \"Lu\"", "Winkel", "Übung", "5,50", "9,00",
+                                       "61,11", "3", "1"}));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QString text = m_dir->path() + QStringLiteral("/blatt.txt");
+        QVERIFY(poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), sheet, text}));
+        const QString content = QString::fromUtf8(readFile(text).value_or(QByteArray()));
+        for (const QString& expected : {QStringLiteral("Ergebnisblatt"), QStringLiteral("Lena; \"Lu\""),
+                                        QStringLiteral("16.12.2026, 10:30 Uhr"),
+                                        QStringLiteral("Winkel – Winkel erkennen und messen"), QStringLiteral("Übung"),
+                                        QStringLiteral("Winkelarten <b>"), QStringLiteral("2,50 von 4,00"),
+                                        QStringLiteral("5,50 von 9,00"), QStringLiteral("Erreicht: 61,11 %"),
+                                        QStringLiteral("davon aufgegeben: 1"),
+                                        QStringLiteral("Gut.")})
+            QVERIFY2(content.contains(expected), qPrintable(expected + QStringLiteral(" fehlt in:\n") + content));
+        QCOMPARE(content.count(QStringLiteral("\f")), 1); // one page
+
+        // The first page as a picture: something is printed on it, the head
+        // picture (the logo's teal) included.
+        const QString prefix = m_dir->path() + QStringLiteral("/seite");
+        QVERIFY(poppler(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), sheet, prefix}));
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        QVERIFY(!page.isNull());
+        int dark = 0;
+        int teal = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                dark += c.lightness() < 128;
+                teal += c.green() > c.red() + 60 && c.blue() > c.red() + 40;
+            }
+        }
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+        QVERIFY2(teal > 100, qPrintable(QString::number(teal)));
+        if (const QByteArray keep = qgetenv("WINKORA_SHEET_PICTURE"); !keep.isEmpty()) {
+            QVERIFY(poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                         QStringLiteral("80"), QStringLiteral("-singlefile"), sheet,
+                                                         QString::fromLocal8Bit(keep)}));
+        }
+    }
+
+    void theLessonsGridPictureHeadsTheSheet()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        QImage grid(120, 90, QImage::Format_RGB32);
+        grid.fill(QColor(220, 20, 20));
+        const QString picture = m_dir->path() + QStringLiteral("/GITTER.BMP");
+        QVERIFY(grid.save(picture, "BMP"));
+        keepLessonResult(m_state, m_prompt, {61.11, {}, false}, picture, m_finished);
+        const QString prefix = m_dir->path() + QStringLiteral("/gitter");
+        QVERIFY(poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                     QStringLiteral("-singlefile"), m_state.lastResultSheet, prefix}));
+        const QImage page(prefix + QStringLiteral(".png"));
+        int red = 0;
+        for (int y = 0; y < page.height() / 4; ++y) {
+            for (int x = page.width() / 2; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+        }
+        QVERIFY2(red > 500, qPrintable(QString::number(red)));
+    }
+
+    void sheetsOfTheSameSecondNeverReplaceEachOther()
+    {
+        const LessonEnd end{61.11, {}, false};
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        const QString first = m_state.lastResultSheet;
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QVERIFY(first.endsWith(QStringLiteral("10-30-00.pdf")));
+        QVERIFY(m_state.lastResultSheet.endsWith(QStringLiteral("10-30-00_2.pdf")));
+        QVERIFY(QFileInfo::exists(first));
+        QCOMPARE(readResultLines(m_state.results->folder + QStringLiteral("/Ergebnisse.csv")).size(), 2);
+    }
+
+    void aLongRunStillFitsTwoPages()
+    {
+        m_state.answers.clear();
+        for (int i = 1; i <= 48; ++i) // every question given up once and answered again
+            m_state.answers.append({(i + 1) / 2, QStringLiteral("Eine recht lange Überschrift der Frage %1").arg(i), 1, 2,
+                                    i % 2 == 1});
+        const QString sheet = m_dir->path() + QStringLiteral("/lang.pdf");
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(writeResultSheet(finishedLesson(m_state, {50, {}, false}, {}, m_finished), file));
+        file.close();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QString text = m_dir->path() + QStringLiteral("/lang.txt");
+        QVERIFY(poppler(QStringLiteral("pdftotext"), {sheet, text}));
+        const QString content = QString::fromUtf8(readFile(text).value_or(QByteArray()));
+        QCOMPARE(content.count(u'\f'), 2);
+        // The last question and the total are not lost at a page break.
+        QVERIFY(content.contains(QStringLiteral("Frage 48")));
+        QVERIFY(content.contains(QStringLiteral("Erreicht: 50,00 %")));
+    }
+
+    void switchedOffOrUnwritableNothingIsWrittenOrThePupilIsTold()
+    {
+        const LessonEnd end{61.11, {}, false};
+        m_state.results->enabled = false;
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QVERIFY(!QFileInfo::exists(m_state.results->folder));
+        QVERIFY(m_state.lastResultSheet.isEmpty());
+
+        m_state.results = std::nullopt; // tests and tools that set nothing
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QVERIFY(m_prompt.texts().isEmpty());
+
+        // The folder is a file: one message naming it, no sheet remembered.
+        const QString blocked = m_dir->path() + QStringLiteral("/belegt");
+        QVERIFY(replaceFile(blocked, "x"));
+        m_state.results = ResultSettings{true, blocked};
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QCOMPARE(m_prompt.texts(), QStringList{resulttext::notSaved(blocked)});
+        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Exclamation);
+        QVERIFY(m_state.lastResultSheet.isEmpty());
+
+        // No question answered (only information pages): nothing to keep.
+        m_prompt.clear();
+        m_state.results = ResultSettings{true, m_dir->path() + QStringLiteral("/leer")};
+        m_state.answers.clear();
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QVERIFY(!QFileInfo::exists(m_state.results->folder));
+        QVERIFY(m_prompt.texts().isEmpty());
+    }
+
+    void ergebnisOffersOnlyAnExistingSheet()
+    {
+        QList<QUrl> opened;
+        bool opens = true;
+        const DocumentOpener open = [&](const QUrl& url) {
+            opened.append(url);
+            return opens;
+        };
+        offerResultSheet(m_state, m_prompt, open); // no sheet yet
+        QVERIFY(m_prompt.texts().isEmpty());
+
+        keepLessonResult(m_state, m_prompt, {61.11, {}, false}, {}, m_finished);
+        offerResultSheet(m_state, m_prompt, open); // "Nein"
+        QCOMPARE(m_prompt.texts(), QStringList{resulttext::offerSheet()});
+        QCOMPARE(m_prompt.entries()[0].title, QStringLiteral("Ergebnis"));
+        QVERIFY(opened.isEmpty());
+
+        m_prompt.scriptYesNo(true);
+        offerResultSheet(m_state, m_prompt, open);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_state.lastResultSheet)});
+
+        m_prompt.clear();
+        opens = false; // no PDF viewer on the machine
+        m_prompt.scriptYesNo(true);
+        offerResultSheet(m_state, m_prompt, open);
+        QCOMPARE(m_prompt.texts(), (QStringList{resulttext::offerSheet(), resulttext::cannotOpen()}));
+
+        m_prompt.clear();
+        QFile::remove(m_state.lastResultSheet); // the teacher moved it away
+        offerResultSheet(m_state, m_prompt, open);
+        QVERIFY(m_prompt.texts().isEmpty());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ProgramState m_state;
+    RecordingPrompt m_prompt;
+    const QDateTime m_finished{QDate(2026, 12, 16), QTime(10, 30)};
+};
+
+QTEST_MAIN(ResultSheetTest)
+#include "resultsheet_tests.moc"
