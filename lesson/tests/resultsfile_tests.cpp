@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -116,6 +117,28 @@ TEST(ResultsFile, TwoProgramsAppendingAtOnceLoseAndMixNoLine)
     EXPECT_EQ(names.size(), 2 * kPerProgram);
     EXPECT_EQ(readFile(csv).value().count("Datum;"), 1); // one header, though both found no file
     EXPECT_FALSE(QFile::exists(csv + ".lock"));
+}
+
+TEST(ResultsFile, AProgramKilledWhileAppendingLeavesAReadableFileAndNoLock)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/Ergebnisse.csv";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0;; ++i)
+            appendResultLine(csv, line(QStringLiteral("Kind%1").arg(i)));
+    }
+    while (readResultLines(csv).size() < 20)
+        usleep(1000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    ASSERT_TRUE(appendResultLine(csv, line("Danach"))); // a lock the killed program held is stale
+    const QByteArray bytes = readFile(csv).value();
+    const QList<QStringList> rows = readResultLines(csv);
+    EXPECT_EQ(rows.size(), bytes.count('\n') - 1) << "every written line reads back";
+    EXPECT_EQ(rows.last()[2], "Danach");
 }
 #endif
 
