@@ -19,7 +19,11 @@ add_executable(questionlogic_tests frame/tests/framelogic_tests.cpp mono/tests/m
 target_link_libraries(questionlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(questionlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-winkora_window_test(frm1_tests mono/tests/frm1_tests.cpp wk_questions_ui)
+# The temporary drive and program state every question window test starts from.
+add_library(wk_questiondrive INTERFACE)
+target_include_directories(wk_questiondrive INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/frame/tests)
+
+winkora_window_test(frm1_tests mono/tests/frm1_tests.cpp wk_questions_ui wk_questiondrive)
 
 winkora_window_test(questionwindow_tests frame/tests/questionwindow_tests.cpp wk_questions_ui wk_viewers_ui)
 

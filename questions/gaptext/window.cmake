@@ -6,4 +6,4 @@ add_executable(gaptextlogic_tests gaptext/tests/gaptextlogic_tests.cpp)
 target_link_libraries(gaptextlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(gaptextlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-winkora_window_test(frm6_tests gaptext/tests/frm6_tests.cpp wk_questions_ui)
+winkora_window_test(frm6_tests gaptext/tests/frm6_tests.cpp wk_questions_ui wk_questiondrive)

@@ -11,7 +11,7 @@ add_executable(longmatchlogic_tests longmatch/tests/longmatchlogic_tests.cpp)
 target_link_libraries(longmatchlogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(longmatchlogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-winkora_window_test(frm7_tests longmatch/tests/frm7_tests.cpp wk_questions_ui)
+winkora_window_test(frm7_tests longmatch/tests/frm7_tests.cpp wk_questions_ui wk_questiondrive)
 
 # Pictures of the word games for scripts/screenshots.sh.
 add_executable(frm7_screens longmatch/tests/frm7_screens.cpp)

@@ -6,4 +6,4 @@ add_executable(matchinglogic_tests matching/tests/matchinglogic_tests.cpp)
 target_link_libraries(matchinglogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(matchinglogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-winkora_window_test(frm3_tests matching/tests/frm3_tests.cpp wk_questions_ui)
+winkora_window_test(frm3_tests matching/tests/frm3_tests.cpp wk_questions_ui wk_questiondrive)

@@ -6,4 +6,4 @@ add_executable(pictureslogic_tests pictures/tests/pictureslogic_tests.cpp)
 target_link_libraries(pictureslogic_tests PRIVATE wk_questionlogic GTest::gtest_main)
 gtest_discover_tests(pictureslogic_tests PROPERTIES ENVIRONMENT "${WINKORA_TEST_ENV}")
 
-winkora_window_test(frm9_tests pictures/tests/frm9_tests.cpp wk_questions_ui)
+winkora_window_test(frm9_tests pictures/tests/frm9_tests.cpp wk_questions_ui wk_questiondrive)

@@ -4,6 +4,7 @@
 #include "modalcloser.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -35,25 +36,13 @@ QColor textColour(const QPlainTextEdit* edit)
 
 } // namespace
 
-class Frm6Test : public QObject {
+class Frm6Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.head.heading = QStringLiteral("Dreiecke");
-        m_state.lesson.questions = {"F1.006", "F2.006"};
-        m_state.currentQuestion = 1;
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
+        QVERIFY(resetDrive(QStringLiteral("006"), QStringLiteral("Dreiecke")));
         m_question = GapTextQuestion{};
         GapTextQuestion& q = m_question;
         q.titleLine = QStringLiteral("Dreieck");
@@ -290,14 +279,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     GapTextQuestion m_question;
 };
 

@@ -3,6 +3,7 @@
 #include "frm7.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "symbolfont.h"
 #include "threed.h"
@@ -82,7 +83,7 @@ QImage rendered(QLabel* label)
 
 } // namespace
 
-class Frm7Test : public QObject {
+class Frm7Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
@@ -90,20 +91,8 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
+        QVERIFY(resetDrive(QStringLiteral("007"), QStringLiteral("Kreis")));
         m_state.programFolder = m_dir->path();
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.head.heading = QStringLiteral("Kreis");
-        m_state.lesson.questions = {"F1.007", "F2.007"};
-        m_state.currentQuestion = 1;
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
         m_tips.clear();
         AidWindows::instance().tip1 = [this](ProgramState&, Prompt&, QWidget*, const QString& text) { m_tips << text; };
         setSymbolFontFiles({});
@@ -716,14 +705,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     QStringList m_tips;
 };
 

@@ -5,6 +5,7 @@
 #include "modalcloser.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -27,25 +28,13 @@ public:
     }
 };
 
-class Frm1Test : public QObject {
+class Frm1Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.head.heading = QStringLiteral("Winkel");
-        m_state.lesson.questions = {"F1.001", "F2.001"};
-        m_state.currentQuestion = 1;
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
+        QVERIFY(resetDrive(QStringLiteral("001"), QStringLiteral("Winkel")));
         m_tips.clear();
         AidWindows::instance().tip1 = [this](ProgramState&, Prompt&, QWidget*, const QString& text) { m_tips << text; };
     }
@@ -277,14 +266,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     QStringList m_tips;
 };
 

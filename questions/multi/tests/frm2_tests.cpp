@@ -5,6 +5,7 @@
 #include "modalcloser.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -47,27 +48,15 @@ QColor textColour(const QWidget* w)
 
 } // namespace
 
-class Frm2Test : public QObject {
+class Frm2Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.head.heading = QStringLiteral("Winkel");
-        m_state.lesson.questions = {"F1.002", "F2.002"};
-        m_state.currentQuestion = 1;
+        QVERIFY(resetDrive(QStringLiteral("002"), QStringLiteral("Winkel")));
         m_menuUpdates = 0;
         m_state.pointsChanged = [this] { ++m_menuUpdates; };
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
         AidWindows::instance().tip1 = [](ProgramState&, Prompt&, QWidget*, const QString&) {};
         AidWindows::instance().tip2 = [](ProgramState&, Prompt&, QWidget*, const QString&) {};
     }
@@ -297,14 +286,6 @@ private:
             QTest::mouseClick(window.checkBox(k), Qt::LeftButton);
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     int m_menuUpdates = 0;
 };
 

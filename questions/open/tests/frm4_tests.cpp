@@ -4,6 +4,7 @@
 #include "modalcloser.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -67,27 +68,16 @@ private:
 
 } // namespace
 
-class Frm4Test : public QObject {
+class Frm4Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
+        QVERIFY(resetDrive(QStringLiteral("004")));
         m_state.programFolder = m_dir->path();
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.questions = {"F1.004", "F2.004"};
-        m_state.currentQuestion = 1;
         m_menuUpdates = 0;
         m_state.pointsChanged = [this] { ++m_menuUpdates; };
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
         m_question = baseQuestion();
     }
 
@@ -456,14 +446,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     OpenQuestion m_question;
     int m_menuUpdates = 0;
 };

@@ -3,6 +3,7 @@
 #include "frm9.h"
 #include "programstate.h"
 #include "questionwindows.h"
+#include "questiondrive.h"
 #include "recordingprompt.h"
 #include "threed.h"
 #include "twips.h"
@@ -14,24 +15,13 @@
 
 using namespace wk;
 
-class Frm9Test : public QObject {
+class Frm9Test : public wk::testing::QuestionDriveTest {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("WINKORA_DRIVES", m_dir->path().toUtf8());
-        QDir().mkpath(m_dir->path() + "/drive_c/VEK-TMP");
-        m_state = ProgramState{};
-        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
-        m_state.lesson.questionFolder = m_dir->path() + u'\\';
-        m_state.lesson.head.mode = Value::number(1);
-        m_state.lesson.head.tipsSwitch = Value::number(1);
-        m_state.lesson.questions = {"F1.009", "F2.009"};
-        m_state.currentQuestion = 1;
-        m_prompt = RecordingPrompt{};
-        QVERIFY(ErrorFile(m_state.workingFolder).start({}));
+        QVERIFY(resetDrive(QStringLiteral("009")));
         m_shown.clear();
         AidWindows::instance().handedOverPicture = [this](ProgramState&, Prompt&, QWidget*, const QPixmap& picture,
                                                           QSize size, const QString& caption) {
@@ -320,14 +310,6 @@ private:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    QStringList errorLines() const
-    {
-        return readLesson(ErrorFile(m_state.workingFolder).path(), {}, true).lesson->questions;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ProgramState m_state;
-    RecordingPrompt m_prompt;
     PicturesQuestion m_question;
     QStringList m_shown;
 };
