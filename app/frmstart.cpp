@@ -3,37 +3,42 @@
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
+#include "serverbackground.h"
 #include "settings.h"
 #include "singleinstance.h"
 #include "vbcolor.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPalette>
+#include <QPainter>
 #include <QScreen>
 
 namespace wk {
 
 frmStart::frmStart(ProgramState& state, Prompt& prompt, SingleInstance& instance, MenuRunner showMenu)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
-    , m_state(state)
+    : m_state(state)
     , m_prompt(prompt)
     , m_instance(instance)
     , m_showMenu(std::move(showMenu))
 {
     setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(Prompt::programTitle());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bgr(0xE0E0E0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    setTitle(Prompt::programTitle());
 }
+
+frmStart::~frmStart() = default;
 
 QString frmStart::secondInstanceMessage()
 {
     return QStringLiteral("Programm wurde bereits gestartet. Mehrere Instanzen sind nicht sinnvoll möglich!");
+}
+
+QColor frmStart::colour()
+{
+    return bgr(0xE0E0E0);
 }
 
 bool frmStart::load()
@@ -45,6 +50,7 @@ bool frmStart::load()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     m_state.programOfferInterval = 1;
+    m_filledByServer = letServerFillBackground(*this, colour());
     show();
     notiz(m_state.workingFolder);
     setCursor(Qt::WaitCursor);
@@ -63,6 +69,27 @@ bool frmStart::load()
     return true;
 }
 
+void frmStart::exposeEvent(QExposeEvent*)
+{
+    if (isExposed() && !m_filledByServer)
+        paint();
+}
+
+void frmStart::paint()
+{
+    if (!m_store)
+        m_store = std::make_unique<QBackingStore>(this);
+    const QRect all(QPoint(), size());
+    m_store->resize(all.size());
+    m_store->beginPaint(all);
+    {
+        QPainter painter(m_store->paintDevice());
+        painter.fillRect(all, colour());
+    }
+    m_store->endPaint();
+    m_store->flush(all);
+}
+
 void frmStart::keyPressEvent(QKeyEvent* event)
 {
     if (isQuitKey(event->key())) {
@@ -70,13 +97,13 @@ void frmStart::keyPressEvent(QKeyEvent* event)
             close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QWindow::keyPressEvent(event);
 }
 
 void frmStart::closeEvent(QCloseEvent* event)
 {
     m_closed = true;
-    QWidget::closeEvent(event);
+    QWindow::closeEvent(event);
 }
 
 } // namespace wk

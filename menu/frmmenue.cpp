@@ -162,6 +162,15 @@ void frmMenue::buildQuestionGrid()
     m_imgFragen = new QLabel(m_fraFragen);
     placeTwips(m_imgFragen, 240, 240, 7092, 5412);
     m_imgFragen->setScaledContents(true);
+    m_fraFragen->hide();
+}
+
+// The grid's buttons are made when the first lesson starts: a pupil who only
+// looks at the menu never needs them, and each costs its own style sheet.
+void frmMenue::buildQuestionButtons()
+{
+    if (m_cmdFrage[0])
+        return;
     for (int i = 0; i < kMaxQuestions; ++i) {
         auto* button = new SSCommand(m_fraFragen, QString::number(i + 1));
         button->setObjectName(QStringLiteral("cmdFrage%1").arg(i));
@@ -173,7 +182,12 @@ void frmMenue::buildQuestionGrid()
         });
         m_cmdFrage[i] = button;
     }
-    m_fraFragen->hide();
+}
+
+SSCommand* frmMenue::questionButton(int i)
+{
+    buildQuestionButtons();
+    return m_cmdFrage[i];
 }
 
 void frmMenue::buildMenuWords()
@@ -442,6 +456,7 @@ void frmMenue::clickRepeat()
 void frmMenue::startLesson()
 {
     setCursor(Qt::WaitCursor);
+    buildQuestionButtons();
     showFrame(m_fraFragen, true);
     for (SSCommand* button : m_cmdFrage) {
         button->show();
@@ -468,6 +483,7 @@ void frmMenue::refreshGrid()
 {
     if (!m_runner.running())
         return;
+    buildQuestionButtons();
     const auto& grid = m_runner.grid();
     for (int i = 0; i < kMaxQuestions; ++i) {
         SSCommand* button = m_cmdFrage[i];

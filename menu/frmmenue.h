@@ -32,7 +32,7 @@ public:
     QWidget* repeatSymbol() const { return m_imgRepeat; }
     QWidget* teacher() const { return m_imgTeacher; }
     QLabel* menuWord(int index) const { return m_lblmnu1[index]; }
-    SSCommand* questionButton(int i) const { return m_cmdFrage[i]; }
+    SSCommand* questionButton(int i);
     QWidget* questionGrid() const { return m_fraFragen; }
     QWidget* lessonFrame() const { return m_framenue; }
     QLabel* lblPunkte() const { return m_lblPunkte; }
@@ -70,6 +70,7 @@ private:
     void drawPictures();
     void buildLessonFrame();
     void buildQuestionGrid();
+    void buildQuestionButtons();
     void buildMenuWords();
     void setBubble(const QString& text, const QColor* colour = nullptr);
     void hideBubble();

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,12 +53,20 @@ private slots:
 
         bool shownWhileMenuRuns = false;
         frmStart* seen = nullptr;
+        QImage shown;
         frmStart backdrop(m_state, m_prompt, instance, [&] {
             seen = &backdrop;
             shownWhileMenuRuns = backdrop.isVisible();
+            if (QTest::qWaitForWindowExposed(&backdrop))
+                shown = backdrop.screen()->grabWindow(backdrop.winId()).toImage();
         });
         QVERIFY(backdrop.load());
         QVERIFY(shownWhileMenuRuns);
+        // Light grey from corner to corner of the screen.
+        QCOMPARE(shown.size(), QGuiApplication::primaryScreen()->geometry().size());
+        for (const QPoint p : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2),
+                               QPoint(shown.width() - 1, shown.height() - 1)})
+            QCOMPARE(shown.pixelColor(p), QColor(0xE0, 0xE0, 0xE0));
         QCOMPARE(seen, &backdrop);
         QCOMPARE(m_state.programOfferInterval, 1);
         QVERIFY(!QFile::exists(notes.fileName()));

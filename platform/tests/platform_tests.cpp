@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "picture.h"
 #include "recordingprompt.h"
+#include "serverbackground.h"
 #include "singleinstance.h"
 #include "twips.h"
 
@@ -190,4 +191,25 @@ TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
     EXPECT_TRUE(isPictureStoreName("C:\\A\\abcxx2"));
     EXPECT_FALSE(isPictureStoreName("XXBILD.BMP"));
     EXPECT_FALSE(isPictureStoreName("ABCX"));
+}
+
+TEST(TrueColourPixel, PlacesEachChannelIntoItsMask)
+{
+    struct Case {
+        const char* name;
+        QColor colour;
+        std::uint32_t red, green, blue;
+        std::uint32_t pixel;
+    };
+    const Case cases[] = {
+        {"backdrop grey in 24 bits", QColor(0xE0, 0xE0, 0xE0), 0xFF0000, 0x00FF00, 0x0000FF, 0xE0E0E0},
+        {"channels kept apart", QColor(0x12, 0x34, 0x56), 0xFF0000, 0x00FF00, 0x0000FF, 0x123456},
+        {"blue-first order", QColor(0x12, 0x34, 0x56), 0x0000FF, 0x00FF00, 0xFF0000, 0x563412},
+        {"16 bits 5-6-5, white", QColor(0xFF, 0xFF, 0xFF), 0xF800, 0x07E0, 0x001F, 0xFFFF},
+        {"16 bits 5-6-5, grey rounded", QColor(0xE0, 0xE0, 0xE0), 0xF800, 0x07E0, 0x001F,
+         (27u << 11) | (55u << 5) | 27u},
+        {"30 bits 10-10-10, white", QColor(0xFF, 0xFF, 0xFF), 0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trueColourPixel(c.colour, c.red, c.green, c.blue), c.pixel) << c.name;
 }
