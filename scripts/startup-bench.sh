@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What a pupil waits for: the time from starting the real program to its
-# first window on screen (the sign-on), under Xvfb, next to an empty Qt
+# What a pupil waits for: the time from starting the real program to the
+# sign-on on screen (after the backdrop), under Xvfb, next to an empty Qt
 # Widgets dialog started the same way; and the peak memory once the menu is
 # shown, next to the empty dialog's. Runs alternate so drift hits both alike.
 # Usage: scripts/startup-bench.sh [RUNS]   (after scripts/build.sh)
@@ -25,9 +25,11 @@ export DISPLAY=:$(head -n1 "$work/display")
 sleep 1
 export WINKORA_DRIVES=$work/drives
 
-# Milliseconds from exec to the first window mapped on the root window; the
-# process is left running and its pid written to $work/pid.
+# Microseconds from exec until the given number of windows are mapped on the
+# root window (Winkora: the backdrop, then the sign-on); the process is left
+# running and its pid written to $work/pid.
 time_to_window() {
+    local windows=$1; shift
     rm -f "$work/map"
     stdbuf -oL xev -root -event substructure >"$work/xev" 2>/dev/null &
     local watcher=$!
@@ -35,7 +37,12 @@ time_to_window() {
     local start=$(date +%s%N)
     "$@" >/dev/null 2>&1 &
     echo $! >"$work/pid"
-    while ! grep -q MapNotify "$work/xev" 2>/dev/null; do sleep 0.002; done
+    local waited=0
+    while [ "$(grep -c MapNotify "$work/xev" 2>/dev/null)" -lt "$windows" ]; do
+        sleep 0.002
+        waited=$((waited + 1))
+        [ $waited -lt 5000 ] || { echo "no window came up: $*" >&2; exit 1; }
+    done
     local end=$(date +%s%N)
     kill $watcher 2>/dev/null || true
     echo $(((end - start) / 1000))
@@ -45,18 +52,18 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >"$work/a"; : >"$work/b"
 for i in $(seq "$runs"); do
-    time_to_window "$program" --zoom 1 >>"$work/a"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
-    time_to_window "$empty" >>"$work/b"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
+    time_to_window 2 "$program" --zoom 1 >>"$work/a"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
+    time_to_window 1 "$empty" >>"$work/b"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
 done
 a=$(median <"$work/a"); b=$(median <"$work/b")
-printf 'start to first window (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
+printf 'start to the sign-on on screen (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
     "$runs" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')"
 
 # Peak memory with the menu on screen: sign on as a pupil, wait for the menu.
-time_to_window "$program" --zoom 1 >/dev/null; pid=$(cat "$work/pid")
+time_to_window 2 "$program" --zoom 1 >/dev/null; pid=$(cat "$work/pid")
 sleep 0.5; xdotool type --delay 20 lena; xdotool key Return; sleep 1.5
 menu_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
-time_to_window "$empty" >/dev/null; pid=$(cat "$work/pid"); sleep 0.5
+time_to_window 1 "$empty" >/dev/null; pid=$(cat "$work/pid"); sleep 0.5
 empty_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
 printf 'peak memory with the menu shown: winkora %d KiB   empty dialog %d KiB   ratio %s\n' \
     "$menu_kb" "$empty_kb" "$(awk -v a="$menu_kb" -v b="$empty_kb" 'BEGIN {printf "%.2f", a / b}')"
