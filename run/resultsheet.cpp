@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <memory>
+
 namespace wk {
 
 namespace {
