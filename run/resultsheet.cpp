@@ -24,10 +24,9 @@ QString points(double value)
     return formatPoints(value, u',');
 }
 
-QString oneLine(QString text)
+// Line breaks and runs of blanks become one blank, markup plain text.
+QString oneLine(const QString& text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\r', u' ').replace(u'\n', u' ');
     return text.simplified().toHtmlEscaped();
 }
 
@@ -222,9 +221,10 @@ void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end,
         return;
     const FinishedLesson lesson = finishedLesson(state, end, gridPicture, finished);
     const QString folder = resultsFolder(*state.results);
+    const ResultLine line = resultLineOf(lesson);
     bool ok = QDir().mkpath(folder);
     if (ok) {
-        const QString name = resultSheetFileName(lesson.pupil, resultLineOf(lesson).lesson, finished);
+        const QString name = resultSheetFileName(lesson.pupil, line.lesson, finished);
         if (auto file = newSheetFile(folder, name)) {
             if (writeResultSheet(lesson, *file) && file->flush()) {
                 file->close();
@@ -236,7 +236,7 @@ void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end,
         } else {
             ok = false;
         }
-        ok = appendResultLine(folder + u'/' + kResultsFileName, resultLineOf(lesson)) && ok;
+        ok = appendResultLine(folder + u'/' + kResultsFileName, line) && ok;
     }
     if (!ok)
         prompt.message(resulttext::notSaved(folder), PromptIcon::Exclamation);

@@ -63,15 +63,13 @@ void ProgramState::recordAnswer(bool gaveUp)
     AnsweredQuestion answer;
     answer.number = currentQuestion + 1;
     answer.gaveUp = gaveUp;
+    // A question that was never loaded earned nothing and offered nothing.
     if (questionLoaded) {
         answer.heading = questionHeading;
         answer.earned = questionPoints[currentQuestion];
         answer.possible = currentFullPoints;
-    } else {
-        // Not loaded: nothing was earned or possible; the file name tells
-        // the teacher which question it was.
-        answer.heading = lesson.questions.value(currentQuestion);
     }
+    // Without a heading the file name tells the teacher which question it was.
     if (answer.heading.isEmpty())
         answer.heading = lesson.questions.value(currentQuestion);
     answers.append(answer);
