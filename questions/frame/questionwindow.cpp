@@ -24,7 +24,6 @@ namespace {
 
 const QColor kQuestionBack = bgr(0xE0E0E0);
 const QColor kYellow = bgr(0x00FFFF);
-const QColor kRed = bgr(0x0000FF);
 constexpr double kQuestionPoints = 14.25;
 
 void placeRect(QWidget* w, const QRect& twips)
@@ -539,7 +538,7 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == m_points && !testMode() && m_points->isEnabled()) {
-            m_points->setForeColor(kRed);
+            m_points->setForeColor(kVbRed);
             m_points->setText(frame::pointsPressed(questionPoints()));
         } else if (watched == m_heading && mouse->button() == Qt::RightButton) {
             m_heading->setText(m_state.lesson.questions.value(m_state.currentQuestion).toUpper());

@@ -38,9 +38,6 @@ FrameLayout gapTextFrameLayout()
 
 namespace {
 
-const QColor kGreen{0, 128, 0};
-const QColor kBlue{0, 0, 255};
-const QColor kRed{255, 0, 0};
 const QColor kPaleRed{255, 192, 192};
 const QColor kPaleCyan{192, 255, 255};
 
@@ -106,7 +103,7 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_text->setFont(courier(13.5, true));
     {
         QPalette pal = m_text->palette();
-        pal.setColor(QPalette::Text, kGreen);
+        pal.setColor(QPalette::Text, kVbGreen);
         pal.setColor(QPalette::Base, Qt::white);
         m_text->setPalette(pal);
     }
@@ -150,7 +147,7 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     placeTwips(m_result, 240, 120, 9135, 450);
     m_result->setFont(arial(12, true));
     m_result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setTextColour(m_result, kRed);
+    setTextColour(m_result, kVbRed);
     setBackColour(m_result, bgr(0xC0C0C0));
     m_result->hide();
     m_mine = pane(this, 120, 600, 4575, 5295, kPaleRed);
@@ -366,8 +363,8 @@ bool frm6::eventFilter(QObject* watched, QEvent* event)
 void frm6::showComparison(const Comparison& c, double points)
 {
     m_result->setText(c.heading);
-    setPaneText(m_solution, c.solution, kBlue, points);
-    setPaneText(m_mine, c.mine, kRed, points);
+    setPaneText(m_solution, c.solution, kVbBlue, points);
+    setPaneText(m_mine, c.mine, kVbRed, points);
     for (QWidget* w : {static_cast<QWidget*>(m_result), static_cast<QWidget*>(m_mine),
                        static_cast<QWidget*>(m_solution), static_cast<QWidget*>(m_compare)}) {
         w->show();
@@ -393,7 +390,7 @@ void frm6::submit()
                 showComparison(compareTexts(m_errors, m_question.solutionText, m_answer.currentText, true), 12);
             } else {
                 QPalette pal = m_text->palette();
-                pal.setColor(QPalette::Text, kBlue);
+                pal.setColor(QPalette::Text, kVbBlue);
                 m_text->setPalette(pal);
             }
         }

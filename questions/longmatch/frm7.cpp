@@ -40,9 +40,6 @@ FrameLayout longMatchFrameLayout()
 
 namespace {
 
-const QColor kBlue = bgr(0xFF0000);
-const QColor kRed = bgr(0x0000FF);
-const QColor kGreen(0, 128, 0);
 const QColor kSolvedBack(224, 224, 224);
 constexpr int kStatementTops[5] = {1920, 2760, 3600, 4440, 5280};
 constexpr int kFieldTops[5] = {2280, 3120, 3960, 4800, 5640};
@@ -122,7 +119,7 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     number()->setFrameStyle(QFrame::NoFrame);
 
     m_colourHint = placeLabel(this, 6360, 1680, 3012, 252, QStringLiteral("Keine Rechtschreibhilfe in dieser Aufgabe."),
-                              arial(8.25), kBlue);
+                              arial(8.25), kVbBlue);
     m_colourHint->setObjectName(QStringLiteral("LblFarbHilfe"));
     m_colourHint->hide();
 
@@ -530,11 +527,11 @@ void frm7::checkColour(int i)
         setEditColour(edit, Qt::black);
         return;
     case LongMatchColourHelp::Kind::Green:
-        setEditColour(edit, kGreen);
+        setEditColour(edit, kVbGreen);
         return;
     case LongMatchColourHelp::Kind::Solved: {
-        setEditColour(edit, kBlue);
-        setTextColour(m_statements[i], kBlue);
+        setEditColour(edit, kVbBlue);
+        setTextColour(m_statements[i], kVbBlue);
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, kSolvedBack);
         edit->setPalette(pal);
@@ -570,7 +567,7 @@ void frm7::score()
     for (int i = 0; i < 5; ++i) {
         m_fields[i]->setText(sub.fields[i]);
         if (verdict.wrong[i] && !testMode())
-            setEditColour(m_fields[i], kRed);
+            setEditColour(m_fields[i], kVbRed);
     }
     if (verdict.step == LongMatchVerdict::Step::Open) {
         deferButton()->setEnabled(false);
@@ -580,7 +577,7 @@ void frm7::score()
     m_scored = true;
     for (int i = 0; i < 5; ++i) {
         if (!testMode()) {
-            const QColor colour = verdict.wrong[i] ? kRed : kBlue;
+            const QColor colour = verdict.wrong[i] ? kVbRed : kVbBlue;
             setTextColour(m_statements[i], colour);
             setEditColour(m_fields[i], colour);
         }

@@ -35,9 +35,6 @@ FrameLayout matchingFrameLayout()
 
 namespace {
 
-const QColor kGreen{0, 128, 0};
-const QColor kRed{255, 0, 0};
-const QColor kBlue{0, 0, 255};
 const QColor kSolvedBack{224, 224, 224};
 
 constexpr int kFieldLeft = 240;
@@ -270,8 +267,8 @@ void frm3::toggleOverwrite()
 
 void frm3::solve(int i)
 {
-    setTextColour(m_statements[i], kBlue);
-    setFieldColours(m_fields[i], kBlue, kSolvedBack);
+    setTextColour(m_statements[i], kVbBlue);
+    setFieldColours(m_fields[i], kVbBlue, kSolvedBack);
     m_fields[i]->setReadOnly(true);
     m_locked[i] = true;
 }
@@ -286,7 +283,7 @@ void frm3::keyReleased(int i)
         return;
     }
     if (help.colour)
-        setFieldTextColour(m_fields[i], *help.colour == PrefixColour::Green ? kGreen : kRed);
+        setFieldTextColour(m_fields[i], *help.colour == PrefixColour::Green ? kVbGreen : kVbRed);
     if (help.text)
         m_fields[i]->setText(*help.text);
     if (help.solved)
@@ -437,7 +434,7 @@ void frm3::submit()
     if (!gaveUp) {
         for (int i = 0; i < 5; ++i) {
             if (!testMode()) {
-                const QColor colour = verdict.right[i] ? kBlue : kRed;
+                const QColor colour = verdict.right[i] ? kVbBlue : kVbRed;
                 setTextColour(m_statements[i], colour);
                 setFieldTextColour(m_fields[i], colour);
             }
