@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace wk {
 
@@ -50,10 +51,12 @@ bool frmStart::load()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     m_state.programOfferInterval = 1;
-    m_filledByServer = letServerFillBackground(*this, colour());
     show();
+    m_filledByServer = letServerFillBackground(*this, colour());
     notiz(m_state.workingFolder);
-    setCursor(Qt::WaitCursor);
+    // Loading a cursor waits for the window system; the first window the
+    // menu shows must not wait for it.
+    QTimer::singleShot(0, this, [this] { setCursor(Qt::WaitCursor); });
 
     if (m_showMenu) {
         m_showMenu();

@@ -1,5 +1,8 @@
+#include "earlyfonts.h"
+#include "frmhallo.h"
 #include "frmmenue.h"
 #include "frmstart.h"
+#include "prefetch.h"
 #include "programstate.h"
 #include "qtprompt.h"
 #include "questionwindowsregistry.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTranslator>
 
@@ -36,7 +40,15 @@ QString programFolder(const QCommandLineParser& parser)
 
 int main(int argc, char* argv[])
 {
+    wk::EarlyFonts fonts;
     QApplication app(argc, argv);
+    fonts.applicationReady();
+    // Helpers may still be drawing when the program ends early; they use
+    // the application object, so it waits for them.
+    const auto helpersDone = qScopeGuard([&] {
+        fonts.finish();
+        wk::prefetch::finish();
+    });
     QApplication::setApplicationName(QStringLiteral("winkora"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
@@ -67,6 +79,7 @@ int main(int argc, char* argv[])
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);
+    wk::frmHallo::prefetch(state.programFolder);
     state.results = wk::readResultSettings(state.programFolder);
     wk::QtPrompt prompt;
     wk::SingleInstance instance;

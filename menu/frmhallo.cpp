@@ -14,15 +14,38 @@
 
 namespace wk {
 
+namespace {
+
+QString pictureOf(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("\\HALLO.BMP");
+}
+
+const QString kOkArt = QStringLiteral("signon_ok");
+
+QSize okArtSize()
+{
+    return Twips::size(700, 450);
+}
+
+} // namespace
+
+void frmHallo::prefetch(const QString& programFolder)
+{
+    prefetchPicture(pictureOf(programFolder));
+    prefetchArt(kOkArt, okArtSize());
+}
+
 frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     : WinkoraDialog(state, prompt, 6030, 4695, Qt::white, parent)
 {
     setObjectName(QStringLiteral("frmHallo"));
 
     m_imgHallo = new QLabel(this);
+    m_imgHallo->setObjectName(QStringLiteral("imgHallo"));
     placeTwips(m_imgHallo, 0, 0, 6024, 3888);
     m_imgHallo->setScaledContents(true);
-    const QImage hallo = loadPicture(state.programFolder + QStringLiteral("\\HALLO.BMP"));
+    const QImage hallo = loadPicture(pictureOf(state.programFolder));
     if (!hallo.isNull())
         m_imgHallo->setPixmap(QPixmap::fromImage(hallo));
 
@@ -35,7 +58,12 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_txtUser->setFrame(false);
     m_txtUser->setFont(courier(22.5, true));
     m_txtUser->setMaxLength(kMaxPupilName);
-    m_txtUser->setStyleSheet(QStringLiteral("background: white; color: black;"));
+    // A palette rather than a style sheet: the first style sheet of a
+    // program costs a noticeable part of its start-up.
+    QPalette colours = m_txtUser->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    m_txtUser->setPalette(colours);
     m_txtUser->setText(state.pupilName);
     m_txtUser->selectAll();
     connect(m_txtUser, &QLineEdit::textEdited, this, &frmHallo::onTextEdited);
@@ -44,7 +72,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdOK = new SSCommand(this, QStringLiteral("OK"));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     placeTwips(m_cmdOK, 4920, 4080, 1092, 612);
-    const QPixmap ok = artPicture(QStringLiteral("signon_ok"), Twips::size(700, 450));
+    const QPixmap ok = artPicture(kOkArt, okArtSize());
     if (!ok.isNull()) {
         m_cmdOK->setText(QString());
         m_cmdOK->setIcon(ok);

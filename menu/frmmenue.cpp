@@ -224,7 +224,9 @@ void frmMenue::run()
 
     m_state.pupilName = ProgramState::kDefaultPupilName;
     {
-        frmHallo hallo(m_state, m_prompt, this);
+        // Without the hidden menu as its parent: a parent would have to get
+        // a window of its own before the sign-on could be shown.
+        frmHallo hallo(m_state, m_prompt);
         hallo.execModal();
     }
     if (m_state.endRequested)

@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -32,12 +33,20 @@ QString matchComponent(const QString& folder, const QString& component, bool& ex
     const QString exact = folder.endsWith(u'/') ? folder + component : folder + u'/' + component;
     if (QFileInfo::exists(exact))
         return exact;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(component, Qt::CaseInsensitive) == 0)
-            return folder.endsWith(u'/') ? folder + entry : folder + u'/' + entry;
+    // Walked unsorted: a sorted listing of a large folder for every name
+    // looked up was a noticeable cost. Of names differing only in case the
+    // first in sort order wins, whatever order the folder lists them in.
+    QString found;
+    QDirIterator entries(folder.isEmpty() ? QStringLiteral(".") : folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString entry = entries.fileName();
+        if (entry.compare(component, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found))
+            found = entry;
     }
+    if (!found.isEmpty())
+        return folder.endsWith(u'/') ? folder + found : folder + u'/' + found;
     exists = false;
     return exact;
 }

@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "paths.h"
+#include "prefetch.h"
 #include "wmf.h"
 
 #include <QBuffer>
@@ -38,7 +39,14 @@ bool isPictureStoreName(const QString& fileName)
     return name.size() >= 5 && name.mid(3, 2).compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
 }
 
-QImage loadPicture(const QString& windowsPath)
+namespace {
+
+QString prefetchKey(const QString& windowsPath)
+{
+    return QStringLiteral("picture:") + windowsPath;
+}
+
+QImage readPicture(const QString& windowsPath)
 {
     if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
         return {};
@@ -56,8 +64,28 @@ QImage loadPicture(const QString& windowsPath)
     // Anything else is left to Qt to recognise.
     reader.setAutoDetectImageFormat(format.isEmpty());
     reader.setDecideFormatFromContent(format.isEmpty());
-    QImageReader::setAllocationLimit(256);
+    // Set once: pictures may be read on helper threads, and the limit is
+    // shared by all of them.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(256);
+        return true;
+    }();
+    Q_UNUSED(limited);
     return reader.read();
+}
+
+} // namespace
+
+void prefetchPicture(const QString& windowsPath)
+{
+    prefetch::start(prefetchKey(windowsPath), [windowsPath] { return readPicture(windowsPath); });
+}
+
+QImage loadPicture(const QString& windowsPath)
+{
+    if (std::optional<QImage> ready = prefetch::take(prefetchKey(windowsPath)))
+        return *ready;
+    return readPicture(windowsPath);
 }
 
 } // namespace wk

@@ -72,6 +72,8 @@ bool letServerFillBackground(QWindow& window, const QColor& colour)
         return false;
     const uint32_t pixel = trueColourPixel(colour, visual->red_mask, visual->green_mask, visual->blue_mask);
     xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(connection, 0, id, 0, 0, 0, 0); // 0 x 0: the whole window
+    xcb_flush(connection);
     return true;
 #else
     Q_UNUSED(window);

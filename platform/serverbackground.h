@@ -10,7 +10,10 @@ namespace wk {
 
 // Asks the window system to fill the window with one colour by itself, so
 // the program keeps no picture of it: a window that shows a single colour
-// then costs no memory however large it is. Call before the window is shown.
+// then costs no memory however large it is. Call right after the window is
+// shown: the fill is only sent, not waited for, so the window system paints
+// the screen while the program goes on (filling at the map instead would
+// hold up show(), which waits until the server has done it).
 // False where the window system cannot (not X11, or a visual whose pixels
 // are not plain red/green/blue masks); the caller then paints it itself.
 bool letServerFillBackground(QWindow& window, const QColor& colour);

@@ -10,13 +10,17 @@ build=${WINKORA_BUILD_DIR:-$root/build}
 runs=${1:-10}
 program=$build/winkora/winkora
 empty=$build/bench/empty_dialog
-for tool in Xvfb xev xdotool; do
-    command -v "$tool" >/dev/null || apt-get install -y -qq xvfb x11-utils xdotool >/dev/null
+watch=$build/bench/startwatch
+[ -x "$watch" ] || { echo "build first: scripts/build.sh startwatch winkora empty_dialog" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || apt-get install -y -qq xvfb xdotool >/dev/null
 done
 
 work=$(mktemp -d)
-# Xvfb picks a free display itself, so parallel runs never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so parallel runs never share one. With
+# -noreset it keeps its screen between clients, as a desktop's server does;
+# otherwise every run would pay for a freshly allocated frame buffer.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -27,33 +31,27 @@ export WINKORA_DRIVES=$work/drives
 
 # Microseconds from exec until the given number of windows are mapped on the
 # root window (Winkora: the backdrop, then the sign-on); the process is left
-# running and its pid written to $work/pid.
+# running and its pid written to $work/pid. The watcher blocks on the X
+# server's events, so it takes no processor time from the program it times.
 time_to_window() {
     local windows=$1; shift
-    rm -f "$work/map"
-    stdbuf -oL xev -root -event substructure >"$work/xev" 2>/dev/null &
-    local watcher=$!
-    sleep 0.3
-    local start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 &
-    echo $! >"$work/pid"
-    local waited=0
-    while [ "$(grep -c MapNotify "$work/xev" 2>/dev/null)" -lt "$windows" ]; do
-        sleep 0.002
-        waited=$((waited + 1))
-        [ $waited -lt 5000 ] || { echo "no window came up: $*" >&2; exit 1; }
-    done
-    local end=$(date +%s%N)
-    kill $watcher 2>/dev/null || true
-    echo $(((end - start) / 1000))
+    "$watch" "$windows" "$@" 2>"$work/pid" || { echo "no window came up: $*" >&2; exit 1; }
+}
+
+# Ends the program last started and waits until it is gone, so runs never
+# overlap (it is not this shell's child, so wait cannot do it).
+stop() {
+    local pid; pid=$(cat "$work/pid")
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >"$work/a"; : >"$work/b"
 for i in $(seq "$runs"); do
-    time_to_window 2 "$program" --zoom 1 >>"$work/a"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
-    time_to_window 1 "$empty" >>"$work/b"; kill "$(cat "$work/pid")"; wait "$(cat "$work/pid")" 2>/dev/null || true
+    time_to_window 2 "$program" --zoom 1 >>"$work/a"; stop
+    time_to_window 1 "$empty" >>"$work/b"; stop
 done
 a=$(median <"$work/a"); b=$(median <"$work/b")
 printf 'start to the sign-on on screen (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
@@ -62,8 +60,8 @@ printf 'start to the sign-on on screen (median of %d, microseconds): winkora %d 
 # Peak memory with the menu on screen: sign on as a pupil, wait for the menu.
 time_to_window 2 "$program" --zoom 1 >/dev/null; pid=$(cat "$work/pid")
 sleep 0.5; xdotool type --delay 20 lena; xdotool key Return; sleep 1.5
-menu_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
+menu_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); stop
 time_to_window 1 "$empty" >/dev/null; pid=$(cat "$work/pid"); sleep 0.5
-empty_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); kill "$pid"; wait "$pid" 2>/dev/null || true
+empty_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); stop
 printf 'peak memory with the menu shown: winkora %d KiB   empty dialog %d KiB   ratio %s\n' \
     "$menu_kb" "$empty_kb" "$(awk -v a="$menu_kb" -v b="$empty_kb" 'BEGIN {printf "%.2f", a / b}')"

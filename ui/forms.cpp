@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "prefetch.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
@@ -102,16 +103,37 @@ void HoverHelp::hide()
     m_label->hide();
 }
 
-QPixmap artPicture(const QString& name, QSize size)
+namespace {
+
+QString artKey(const QString& name, QSize size)
+{
+    return QStringLiteral("art:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+}
+
+// Drawn into an image, not a pixmap, so a helper thread may do it.
+QImage artImage(const QString& name, QSize size)
 {
     QSvgRenderer renderer(QStringLiteral(":/art/%1.svg").arg(name));
     if (!renderer.isValid() || size.isEmpty())
         return {};
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     renderer.render(&painter);
-    return pixmap;
+    return image;
+}
+
+} // namespace
+
+QPixmap artPicture(const QString& name, QSize size)
+{
+    std::optional<QImage> image = prefetch::take(artKey(name, size));
+    return QPixmap::fromImage(image ? *image : artImage(name, size));
+}
+
+void prefetchArt(const QString& name, QSize size)
+{
+    prefetch::start(artKey(name, size), [name, size] { return artImage(name, size); });
 }
 
 void endProgram(ProgramState& state)

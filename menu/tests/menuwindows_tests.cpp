@@ -2,6 +2,7 @@
 #include "frmhallo.h"
 #include "frmmenue.h"
 #include "modalcloser.h"
+#include "prefetch.h"
 #include "judgement.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
@@ -82,6 +83,44 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(m_state.pupilName, QStringLiteral("Anna Maria"));
         QCOMPARE(hallo.result(), int(QDialog::Accepted));
+    }
+
+    void signOnShowsItsPictureNameBoxAndOkArt()
+    {
+        // The picture and the art are made ahead, as at the program's start.
+        QImage hallo(60, 40, QImage::Format_RGB32);
+        hallo.fill(Qt::green);
+        QVERIFY(hallo.save(m_program + "/Hallo.bmp", "BMP"));
+        frmHallo::prefetch(m_program);
+
+        frmHallo window(m_state, m_prompt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.txtUser()->deselect();
+        const QImage shown = window.grab().toImage();
+
+        auto* picture = window.findChild<QLabel*>("imgHallo");
+        QVERIFY(picture);
+        QCOMPARE(shown.pixelColor(picture->geometry().center()), QColor(Qt::green));
+
+        // The name in black on white, as typed.
+        QLineEdit* edit = window.txtUser();
+        QCOMPARE(edit->text(), QStringLiteral("Lena"));
+        const QRect box = edit->geometry();
+        QCOMPARE(shown.pixelColor(box.topLeft() + QPoint(1, 1)), QColor(Qt::white));
+        bool blackText = false;
+        for (int y = box.top(); y <= box.bottom() && !blackText; ++y) {
+            for (int x = box.left(); x <= box.right() && !blackText; ++x)
+                blackText = shown.pixelColor(x, y) == QColor(Qt::black);
+        }
+        QVERIFY(blackText);
+
+        // The OK button shows its drawing instead of a caption.
+        QVERIFY(window.cmdOK()->text().isEmpty());
+        QVERIFY(!window.cmdOK()->icon().isNull());
+        QVERIFY(window.cmdOK()->isEnabled());
+        QCOMPARE(window.focusWidget(), edit);
+        prefetch::finish();
     }
 
     void bubbleFollowsThePointer()

@@ -2,6 +2,7 @@
 #include "files.h"
 #include "paths.h"
 #include "picture.h"
+#include "prefetch.h"
 #include "recordingprompt.h"
 #include "serverbackground.h"
 #include "singleinstance.h"
@@ -14,6 +15,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wk;
 
@@ -96,6 +105,11 @@ TEST(Twips, ConvertsAtTheZoomFactor)
 TEST_F(DriveFixture, DrivePathsMapCaseInsensitively)
 {
     touch(root() + "/drive_c/Kurs/Lektion1/Bild1.bmp");
+    // Names differing only in case: the first in sort order wins, whatever
+    // order the folder happens to list them in.
+    touch(root() + "/drive_c/Kurs/notiz.txt");
+    touch(root() + "/drive_c/Kurs/NOTIZ.TXT");
+    touch(root() + "/drive_c/Kurs/Notiz.txt");
     struct Case {
         const char* windows;
         QString native;
@@ -106,6 +120,7 @@ TEST_F(DriveFixture, DrivePathsMapCaseInsensitively)
         {"C:\\Kurs\\Neu\\Datei.txt", root() + "/drive_c/Kurs/Neu/Datei.txt"},
         {"C:\\VEK-TMP\\", root() + "/drive_c/VEK-TMP/"},
         {"D:\\Schule\\", root() + "/drive_d/Schule/"},
+        {"C:\\Kurs\\NoTiZ.TxT", root() + "/drive_c/Kurs/NOTIZ.TXT"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nativePath(QString::fromUtf8(c.windows)), c.native) << c.windows;
@@ -164,6 +179,33 @@ TEST(SingleInstance, ASecondHolderIsRefused)
     EXPECT_TRUE(first.acquire()); // a restart asks again and passes
 }
 
+TEST(SingleInstance, AProgramThatDiedLeavesNoLockBehind)
+{
+    const QString name = QStringLiteral("winkora-test-died-%1").arg(QCoreApplication::applicationPid());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstance holder(name);
+        const char answer = holder.acquire() ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        pause(); // holds the lock until killed
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_FALSE(SingleInstance(name).acquire());
+
+    // Killed without a chance to clean up, as a crash or a power cut would.
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(SingleInstance(name).acquire());
+    close(ready[0]);
+    close(ready[1]);
+}
+
 TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
 {
     int argc = 1;
@@ -191,6 +233,65 @@ TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
     EXPECT_TRUE(isPictureStoreName("C:\\A\\abcxx2"));
     EXPECT_FALSE(isPictureStoreName("XXBILD.BMP"));
     EXPECT_FALSE(isPictureStoreName("ABCX"));
+}
+
+TEST(Prefetch, MakesEachPictureOnceAndHandsItOverOnce)
+{
+    std::atomic<int> made = 0;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const auto slowRed = [&] {
+        released.wait();
+        ++made;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    };
+    prefetch::start("a", slowRed);
+    prefetch::start("a", slowRed); // already under way: not made twice
+    EXPECT_FALSE(prefetch::take("b").has_value());
+    release.set_value();
+    const std::optional<QImage> first = prefetch::take("a");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->pixelColor(0, 0), QColor(Qt::red));
+    // Handed over once: a later caller makes its own, so a file changed
+    // meanwhile is read as it is now.
+    EXPECT_FALSE(prefetch::take("a").has_value());
+    EXPECT_EQ(made, 1);
+
+    // finish() waits for what nobody took and drops it.
+    std::atomic<bool> done = false;
+    prefetch::start("c", [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done = true;
+        return QImage();
+    });
+    prefetch::finish();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(prefetch::take("c").has_value());
+}
+
+TEST(Picture, APrefetchedPictureLoadsAsTheFileReadsDirectly)
+{
+    int argc = 1;
+    char arg0[] = "platform_tests";
+    char* argv[] = {arg0, nullptr};
+    QGuiApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixelColor(7, 5, Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath("Hallo.bmp"), "BMP"));
+    const QString path = dir.path() + "\\HALLO.BMP";
+    const QImage direct = loadPicture(path);
+    ASSERT_FALSE(direct.isNull());
+
+    prefetchPicture(path);
+    prefetchPicture(dir.path() + "\\fehlt.bmp");
+    EXPECT_EQ(loadPicture(path), direct);
+    EXPECT_TRUE(loadPicture(dir.path() + "\\fehlt.bmp").isNull());
+    prefetch::finish();
 }
 
 TEST(TrueColourPixel, PlacesEachChannelIntoItsMask)
