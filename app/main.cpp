@@ -1,14 +1,12 @@
-#include "earlyfonts.h"
-#include "frmhallo.h"
 #include "frmmenue.h"
 #include "frmstart.h"
-#include "prefetch.h"
 #include "programstate.h"
 #include "qtprompt.h"
 #include "questionwindowsregistry.h"
 #include "singleinstance.h"
 #include "twips.h"
 #include "viewerwindows.h"
+#include "warmstart.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,15 +38,11 @@ QString programFolder(const QCommandLineParser& parser)
 
 int main(int argc, char* argv[])
 {
-    wk::EarlyFonts fonts;
+    wk::WarmStart warmStart;
     QApplication app(argc, argv);
-    fonts.applicationReady();
-    // Helpers may still be drawing when the program ends early; they use
-    // the application object, so it waits for them.
-    const auto helpersDone = qScopeGuard([&] {
-        fonts.finish();
-        wk::prefetch::finish();
-    });
+    warmStart.applicationReady();
+    // The helpers use the application object, so it waits for them.
+    const auto helpersDone = qScopeGuard([&] { warmStart.finish(); });
     QApplication::setApplicationName(QStringLiteral("winkora"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
@@ -79,7 +73,6 @@ int main(int argc, char* argv[])
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);
-    wk::frmHallo::prefetch(state.programFolder);
     state.results = wk::readResultSettings(state.programFolder);
     wk::QtPrompt prompt;
     wk::SingleInstance instance;
@@ -88,6 +81,8 @@ int main(int argc, char* argv[])
     // then runs again without ending the program.
     for (;;) {
         wk::frmStart backdrop(state, prompt, instance, [&] {
+            if (!wk::frmMenue::signOn(state, prompt))
+                return;
             wk::frmMenue menu(state, prompt);
             menu.run();
         });

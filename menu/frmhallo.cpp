@@ -14,28 +14,6 @@
 
 namespace wk {
 
-namespace {
-
-QString pictureOf(const QString& programFolder)
-{
-    return programFolder + QStringLiteral("\\HALLO.BMP");
-}
-
-const QString kOkArt = QStringLiteral("signon_ok");
-
-QSize okArtSize()
-{
-    return Twips::size(700, 450);
-}
-
-} // namespace
-
-void frmHallo::prefetch(const QString& programFolder)
-{
-    prefetchPicture(pictureOf(programFolder));
-    prefetchArt(kOkArt, okArtSize());
-}
-
 frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     : WinkoraDialog(state, prompt, 6030, 4695, Qt::white, parent)
 {
@@ -45,7 +23,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_imgHallo->setObjectName(QStringLiteral("imgHallo"));
     placeTwips(m_imgHallo, 0, 0, 6024, 3888);
     m_imgHallo->setScaledContents(true);
-    const QImage hallo = loadPicture(pictureOf(state.programFolder));
+    const QImage hallo = loadPicture(state.programFolder + QStringLiteral("\\HALLO.BMP"));
     if (!hallo.isNull())
         m_imgHallo->setPixmap(QPixmap::fromImage(hallo));
 
@@ -72,7 +50,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdOK = new SSCommand(this, QStringLiteral("OK"));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     placeTwips(m_cmdOK, 4920, 4080, 1092, 612);
-    const QPixmap ok = artPicture(kOkArt, okArtSize());
+    const QPixmap ok = artPicture(QStringLiteral("signon_ok"), Twips::size(700, 450));
     if (!ok.isNull()) {
         m_cmdOK->setText(QString());
         m_cmdOK->setIcon(ok);

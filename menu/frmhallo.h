@@ -14,11 +14,6 @@ class frmHallo : public WinkoraDialog {
 public:
     frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent = nullptr);
 
-    // Starts decoding the window's pictures on helper threads, so the first
-    // window of the program reaches the screen sooner. Call once the zoom
-    // and the program folder are known.
-    static void prefetch(const QString& programFolder);
-
     QLineEdit* txtUser() const { return m_txtUser; }
     SSCommand* cmdOK() const { return m_cmdOK; }
 

@@ -216,21 +216,18 @@ void frmMenue::drawPictures()
     m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
 }
 
+bool frmMenue::signOn(ProgramState& state, Prompt& prompt)
+{
+    state.workingFolder = IniPfadHolen(state.programFolder);
+    state.workingFolder = InIPfadmachen(state.workingFolder, state.programFolder);
+    state.pupilName = ProgramState::kDefaultPupilName;
+    frmHallo hallo(state, prompt);
+    hallo.execModal();
+    return !state.endRequested;
+}
+
 void frmMenue::run()
 {
-    m_state.workingFolder = IniPfadHolen(m_state.programFolder);
-    m_state.workingFolder = InIPfadmachen(m_state.workingFolder, m_state.programFolder);
-    centre();
-
-    m_state.pupilName = ProgramState::kDefaultPupilName;
-    {
-        // Without the hidden menu as its parent: a parent would have to get
-        // a window of its own before the sign-on could be shown.
-        frmHallo hallo(m_state, m_prompt);
-        hallo.execModal();
-    }
-    if (m_state.endRequested)
-        return;
     drawPictures();
     m_lblUser->setText(m_state.pupilName);
     m_fraFragen->hide();

@@ -21,8 +21,11 @@ public:
     frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent = nullptr);
     ~frmMenue() override;
 
-    // Settles the working folder, signs the pupil on and shows the menu
-    // modally until it is closed.
+    // Settles the working folder and signs the pupil on; false when the
+    // program is to end instead. Needs no menu: the menu is built after it,
+    // so the first window the pupil sees does not wait for the menu's.
+    static bool signOn(ProgramState& state, Prompt& prompt);
+    // Shows the menu modally until it is closed, once the pupil signed on.
     void run();
 
     // For tests and the question windows.

@@ -1,7 +1,6 @@
 #include "picture.h"
 
 #include "paths.h"
-#include "prefetch.h"
 #include "wmf.h"
 
 #include <QBuffer>
@@ -39,14 +38,7 @@ bool isPictureStoreName(const QString& fileName)
     return name.size() >= 5 && name.mid(3, 2).compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
 }
 
-namespace {
-
-QString prefetchKey(const QString& windowsPath)
-{
-    return QStringLiteral("picture:") + windowsPath;
-}
-
-QImage readPicture(const QString& windowsPath)
+QImage loadPicture(const QString& windowsPath)
 {
     if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
         return {};
@@ -64,28 +56,8 @@ QImage readPicture(const QString& windowsPath)
     // Anything else is left to Qt to recognise.
     reader.setAutoDetectImageFormat(format.isEmpty());
     reader.setDecideFormatFromContent(format.isEmpty());
-    // Set once: pictures may be read on helper threads, and the limit is
-    // shared by all of them.
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(256);
-        return true;
-    }();
-    Q_UNUSED(limited);
+    QImageReader::setAllocationLimit(256);
     return reader.read();
-}
-
-} // namespace
-
-void prefetchPicture(const QString& windowsPath)
-{
-    prefetch::start(prefetchKey(windowsPath), [windowsPath] { return readPicture(windowsPath); });
-}
-
-QImage loadPicture(const QString& windowsPath)
-{
-    if (std::optional<QImage> ready = prefetch::take(prefetchKey(windowsPath)))
-        return *ready;
-    return readPicture(windowsPath);
 }
 
 } // namespace wk

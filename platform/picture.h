@@ -11,10 +11,6 @@ namespace wk {
 // own failure path.
 QImage loadPicture(const QString& windowsPath);
 
-// Starts loading the picture on a helper thread; the next loadPicture() of
-// the same path takes the result instead of reading the file itself.
-void prefetchPicture(const QString& windowsPath);
-
 bool isPictureStoreName(const QString& fileName);
 
 } // namespace wk

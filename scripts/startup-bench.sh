@@ -3,6 +3,9 @@
 # sign-on on screen (after the backdrop), under Xvfb, next to an empty Qt
 # Widgets dialog started the same way; and the peak memory once the menu is
 # shown, next to the empty dialog's. Runs alternate so drift hits both alike.
+# Both run with a session bus of their own, as on a desktop; without one
+# (WINKORA_BENCH_BUS=none) every Qt program first tries to launch one for
+# its accessibility bridge, and Winkora meets that before its first window.
 # Usage: scripts/startup-bench.sh [RUNS]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,8 +15,8 @@ program=$build/winkora/winkora
 empty=$build/bench/empty_dialog
 watch=$build/bench/startwatch
 [ -x "$watch" ] || { echo "build first: scripts/build.sh startwatch winkora empty_dialog" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || apt-get install -y -qq xvfb xdotool >/dev/null
+for tool in Xvfb xdotool dbus-daemon; do
+    command -v "$tool" >/dev/null || apt-get install -y -qq xvfb xdotool dbus-daemon >/dev/null
 done
 
 work=$(mktemp -d)
@@ -22,12 +25,21 @@ work=$(mktemp -d)
 # otherwise every run would pay for a freshly allocated frame buffer.
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+bus=
+trap 'kill $xvfb $bus 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 sleep 1
-export WINKORA_DRIVES=$work/drives
+export WINKORA_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ "${WINKORA_BENCH_BUS:-}" = none ]; then
+    unset DBUS_SESSION_BUS_ADDRESS
+else
+    dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/buspid"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    bus=$(cat "$work/buspid")
+fi
 
 # Microseconds from exec until the given number of windows are mapped on the
 # root window (Winkora: the backdrop, then the sign-on); the process is left

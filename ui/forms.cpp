@@ -1,6 +1,5 @@
 #include "forms.h"
 
-#include "prefetch.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
@@ -103,37 +102,16 @@ void HoverHelp::hide()
     m_label->hide();
 }
 
-namespace {
-
-QString artKey(const QString& name, QSize size)
-{
-    return QStringLiteral("art:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
-}
-
-// Drawn into an image, not a pixmap, so a helper thread may do it.
-QImage artImage(const QString& name, QSize size)
+QPixmap artPicture(const QString& name, QSize size)
 {
     QSvgRenderer renderer(QStringLiteral(":/art/%1.svg").arg(name));
     if (!renderer.isValid() || size.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     renderer.render(&painter);
-    return image;
-}
-
-} // namespace
-
-QPixmap artPicture(const QString& name, QSize size)
-{
-    std::optional<QImage> image = prefetch::take(artKey(name, size));
-    return QPixmap::fromImage(image ? *image : artImage(name, size));
-}
-
-void prefetchArt(const QString& name, QSize size)
-{
-    prefetch::start(artKey(name, size), [name, size] { return artImage(name, size); });
+    return pixmap;
 }
 
 void endProgram(ProgramState& state)

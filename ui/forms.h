@@ -45,8 +45,6 @@ private:
 
 // One of the program's built-in pictures, drawn at the given size.
 QPixmap artPicture(const QString& name, QSize size);
-// Starts drawing it on a helper thread for a window built soon after.
-void prefetchArt(const QString& name, QSize size);
 
 // Ends the program from anywhere: every open window closes and nothing
 // opens any more.

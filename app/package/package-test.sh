@@ -21,6 +21,10 @@ for f in usr/bin/winkora usr/bin/winkora-kurs usr/lib/winkora/LEKTION0.VEK usr/l
          usr/share/applications/winkora.desktop usr/share/icons/hicolor/scalable/apps/winkora.svg; do
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+# Libraries come from the system only, never from a folder the program
+# happens to be started in.
+! readelf -d "$root/usr/bin/winkora" "$root/usr/bin/winkora-kurs" | grep -E 'RPATH|RUNPATH' \
+    || { echo "the programs carry a library search path"; exit 1; }
 [ ! -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the package carries a settings file"; exit 1; }
 # The results setting: a configuration file an upgrade keeps, found from the
 # program folder.

@@ -332,6 +332,8 @@ int main(int argc, char* argv[])
             state.restartFlag = false;
             ++starts;
             frmStart backdrop(state, prompt, instance, [&] {
+                if (!frmMenue::signOn(state, prompt))
+                    return;
                 frmMenue menu(state, prompt);
                 menu.setDocumentOpener([](const QUrl&) { return true; }); // no PDF viewer pops up
                 menu.run();

@@ -2,7 +2,6 @@
 #include "frmhallo.h"
 #include "frmmenue.h"
 #include "modalcloser.h"
-#include "prefetch.h"
 #include "judgement.h"
 #include "judgementwindows.h"
 #include "menutexts.h"
@@ -87,11 +86,9 @@ private slots:
 
     void signOnShowsItsPictureNameBoxAndOkArt()
     {
-        // The picture and the art are made ahead, as at the program's start.
         QImage hallo(60, 40, QImage::Format_RGB32);
         hallo.fill(Qt::green);
         QVERIFY(hallo.save(m_program + "/Hallo.bmp", "BMP"));
-        frmHallo::prefetch(m_program);
 
         frmHallo window(m_state, m_prompt);
         window.show();
@@ -120,7 +117,6 @@ private slots:
         QVERIFY(!window.cmdOK()->icon().isNull());
         QVERIFY(window.cmdOK()->isEnabled());
         QCOMPARE(window.focusWidget(), edit);
-        prefetch::finish();
     }
 
     void bubbleFollowsThePointer()

@@ -2,7 +2,6 @@
 #include "files.h"
 #include "paths.h"
 #include "picture.h"
-#include "prefetch.h"
 #include "recordingprompt.h"
 #include "serverbackground.h"
 #include "singleinstance.h"
@@ -16,11 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <future>
-#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,65 +228,6 @@ TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
     EXPECT_TRUE(isPictureStoreName("C:\\A\\abcxx2"));
     EXPECT_FALSE(isPictureStoreName("XXBILD.BMP"));
     EXPECT_FALSE(isPictureStoreName("ABCX"));
-}
-
-TEST(Prefetch, MakesEachPictureOnceAndHandsItOverOnce)
-{
-    std::atomic<int> made = 0;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    const auto slowRed = [&] {
-        released.wait();
-        ++made;
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        return image;
-    };
-    prefetch::start("a", slowRed);
-    prefetch::start("a", slowRed); // already under way: not made twice
-    EXPECT_FALSE(prefetch::take("b").has_value());
-    release.set_value();
-    const std::optional<QImage> first = prefetch::take("a");
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->pixelColor(0, 0), QColor(Qt::red));
-    // Handed over once: a later caller makes its own, so a file changed
-    // meanwhile is read as it is now.
-    EXPECT_FALSE(prefetch::take("a").has_value());
-    EXPECT_EQ(made, 1);
-
-    // finish() waits for what nobody took and drops it.
-    std::atomic<bool> done = false;
-    prefetch::start("c", [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        done = true;
-        return QImage();
-    });
-    prefetch::finish();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(prefetch::take("c").has_value());
-}
-
-TEST(Picture, APrefetchedPictureLoadsAsTheFileReadsDirectly)
-{
-    int argc = 1;
-    char arg0[] = "platform_tests";
-    char* argv[] = {arg0, nullptr};
-    QGuiApplication app(argc, argv);
-
-    QTemporaryDir dir;
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    picture.setPixelColor(7, 5, Qt::blue);
-    ASSERT_TRUE(picture.save(dir.filePath("Hallo.bmp"), "BMP"));
-    const QString path = dir.path() + "\\HALLO.BMP";
-    const QImage direct = loadPicture(path);
-    ASSERT_FALSE(direct.isNull());
-
-    prefetchPicture(path);
-    prefetchPicture(dir.path() + "\\fehlt.bmp");
-    EXPECT_EQ(loadPicture(path), direct);
-    EXPECT_TRUE(loadPicture(dir.path() + "\\fehlt.bmp").isNull());
-    prefetch::finish();
 }
 
 TEST(TrueColourPixel, PlacesEachChannelIntoItsMask)
