@@ -855,12 +855,14 @@ void FolderBrowse()
     CHECK(WaitFor([&] { const std::string t = TextOf(dialog); return t == "ready" || t.rfind("sel:", 0) == 0; },
                   kTimeoutMs));
     // The recent folder goes to the dialog as a path without its backslash.
-    // On a new wine prefix the dialog's first walk down to a folder of the
-    // Z: drive can come to nothing while the shell still reads that drive;
-    // a pupil would choose again, and so does the test, at most twice more.
+    // On a new wine prefix the dialog's walk down to a folder of the Z:
+    // drive can come to nothing while the shell still reads that drive, for
+    // longer on a busy machine; a pupil would choose again, and so does the
+    // test, for up to twice the usual time-out.
     const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
     bool arrived = false;
-    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+    const ULONGLONG firstChoice = GetTickCount64();
+    while (!arrived && GetTickCount64() - firstChoice < 2 * kTimeoutMs) {
         if (!CHECK(ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN})))
             break;
         arrived = WaitFor([&] { return TextOf(dialog) == expected; }, kTimeoutMs / 4);
