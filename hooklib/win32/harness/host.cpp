@@ -832,7 +832,10 @@ void FolderBrowse()
     rec.widthPercent = 150;
     rec.heightPercent = 150;
     rec.rightLimit = rec.bottomLimit = 100000;
-    const std::string base = ExeDir() + "\\dvk-browse";
+    // On the prefix's own drive: a walk through Z: passes /tmp, whose
+    // entries other programs create and remove all the time, and a listing
+    // that fails there leaves the dialog's tree without the folder.
+    const std::string base = "C:\\dvk-browse";
     const std::string gamma = base + "\\Gamma\\";
     for (const std::string& d : {base, gamma})
         CreateDirectoryA(d.c_str(), nullptr);
@@ -855,10 +858,9 @@ void FolderBrowse()
     CHECK(WaitFor([&] { const std::string t = TextOf(dialog); return t == "ready" || t.rfind("sel:", 0) == 0; },
                   kTimeoutMs));
     // The recent folder goes to the dialog as a path without its backslash.
-    // On a new wine prefix the dialog's walk down to a folder of the Z:
-    // drive can come to nothing while the shell still reads that drive, for
-    // longer on a busy machine; a pupil would choose again, and so does the
-    // test, for up to twice the usual time-out.
+    // On a new wine prefix the dialog's first walk down to the folder can
+    // come to nothing while the shell still reads the drive; a pupil would
+    // choose again, and so does the test, for up to twice the time-out.
     const std::string expected = "sel:" + gamma.substr(0, gamma.size() - 1);
     bool arrived = false;
     const ULONGLONG firstChoice = GetTickCount64();
