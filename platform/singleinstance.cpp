@@ -43,7 +43,9 @@ bool SingleInstance::acquire()
     // write to disk.
     if (m_fd >= 0)
         return true;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: without a runtime folder the lock lives in the
+    // shared temporary folder, where anyone may put one in its place.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return true; // an unusable lock folder must not keep the pupil out
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,25 @@ TEST(SingleInstance, ASecondHolderIsRefused)
     EXPECT_TRUE(first.acquire());
     EXPECT_FALSE(second.acquire());
     EXPECT_TRUE(first.acquire()); // a restart asks again and passes
+}
+
+TEST(SingleInstance, ALinkInPlaceOfTheLockIsNotFollowed)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString target = runtime.filePath("elsewhere");
+    ASSERT_TRUE(QFile::link(target, runtime.filePath("winkora-link.lock")));
+
+    SingleInstance instance(QStringLiteral("winkora-link"));
+    EXPECT_TRUE(instance.acquire()); // the pupil is not kept out either
+    EXPECT_FALSE(QFileInfo::exists(target));
+    if (before)
+        qputenv("XDG_RUNTIME_DIR", *before);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SingleInstance, AProgramThatDiedLeavesNoLockBehind)
