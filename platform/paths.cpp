@@ -30,7 +30,10 @@ namespace {
 // falling back to a case-insensitive match among the folder's entries.
 QString matchComponent(const QString& folder, const QString& component, bool& exists)
 {
-    const QString exact = folder.endsWith(u'/') ? folder + component : folder + u'/' + component;
+    const auto inFolder = [&folder](const QString& name) {
+        return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    };
+    const QString exact = inFolder(component);
     if (QFileInfo::exists(exact))
         return exact;
     // Walked unsorted: a sorted listing of a large folder for every name
@@ -46,7 +49,7 @@ QString matchComponent(const QString& folder, const QString& component, bool& ex
             found = entry;
     }
     if (!found.isEmpty())
-        return folder.endsWith(u'/') ? folder + found : folder + u'/' + found;
+        return inFolder(found);
     exists = false;
     return exact;
 }
