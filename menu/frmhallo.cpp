@@ -1,5 +1,6 @@
 #include "frmhallo.h"
 
+#include "imagecache.h"
 #include "paths.h"
 #include "picture.h"
 #include "programstate.h"
@@ -23,7 +24,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_imgHallo->setObjectName(QStringLiteral("imgHallo"));
     placeTwips(m_imgHallo, 0, 0, 6024, 3888);
     m_imgHallo->setScaledContents(true);
-    const QImage hallo = loadPicture(state.programFolder + QStringLiteral("\\HALLO.BMP"));
+    const QImage hallo = loadPictureKept(state.programFolder + QStringLiteral("\\HALLO.BMP"), ImageCache::user());
     if (!hallo.isNull())
         m_imgHallo->setPixmap(QPixmap::fromImage(hallo));
 

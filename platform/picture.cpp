@@ -1,11 +1,17 @@
 #include "picture.h"
 
+#include "imagecache.h"
 #include "paths.h"
 #include "wmf.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace wk {
 
@@ -30,19 +36,10 @@ QByteArray formatOf(const QByteArray& bytes)
         return "gif";
     return {};
 }
-} // namespace
 
-bool isPictureStoreName(const QString& fileName)
+QImage readPicture(const QString& path)
 {
-    const QString name = fileName.section(u'\\', -1).section(u'/', -1);
-    return name.size() >= 5 && name.mid(3, 2).compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
-}
-
-QImage loadPicture(const QString& windowsPath)
-{
-    if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
-        return {};
-    QFile file(nativePath(windowsPath));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return {};
     QByteArray bytes = file.readAll();
@@ -58,6 +55,65 @@ QImage loadPicture(const QString& windowsPath)
     reader.setDecideFormatFromContent(format.isEmpty());
     QImageReader::setAllocationLimit(256);
     return reader.read();
+}
+
+// What identifies one state of a file's content without reading it: a file
+// written or replaced in any way gets a new change time, which no program
+// can set back.
+QByteArray fileVersion(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return QByteArray::number(qint64(info.st_dev)) + ':' + QByteArray::number(qint64(info.st_ino)) + ':'
+        + QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qint64(info.st_ctim.tv_sec))
+        + '.' + QByteArray::number(qint64(info.st_ctim.tv_nsec));
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return QByteArray::number(info.size()) + ':'
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ':'
+        + QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
+#endif
+}
+} // namespace
+
+bool isPictureStoreName(const QString& fileName)
+{
+    const QString name = fileName.section(u'\\', -1).section(u'/', -1);
+    return name.size() >= 5 && name.mid(3, 2).compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
+}
+
+QImage loadPicture(const QString& windowsPath)
+{
+    if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
+        return {};
+    return readPicture(nativePath(windowsPath));
+}
+
+QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)
+{
+    if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
+        return {};
+    const QString path = nativePath(windowsPath);
+    const QByteArray version = fileVersion(path);
+    if (version.isEmpty())
+        return {};
+    const QString slot = QStringLiteral("datei:") + path;
+    if (QImage kept = cache.find(slot, version); !kept.isNull())
+        return kept;
+    QImage image = readPicture(path);
+    if (image.isNull())
+        return image;
+    // Kept as the screen takes it, so a kept picture is drawn as it lies.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // A file changed while it was read is not kept under the older version.
+    if (fileVersion(path) == version)
+        cache.keep(slot, version, image);
+    return image;
 }
 
 } // namespace wk

@@ -11,6 +11,12 @@ namespace wk {
 // own failure path.
 QImage loadPicture(const QString& windowsPath);
 
+class ImageCache;
+
+// As loadPicture, for a picture shown at every start: decoded once, then
+// kept in the cache until the file changes.
+QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache);
+
 bool isPictureStoreName(const QString& fileName);
 
 } // namespace wk

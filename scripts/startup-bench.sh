@@ -31,7 +31,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 sleep 1
-export WINKORA_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/runtime
+# The program keeps the pictures it draws at every start in the user's cache;
+# the bench starts with an empty one of its own.
+export WINKORA_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ "${WINKORA_BENCH_BUS:-}" = none ]; then
     unset DBUS_SESSION_BUS_ADDRESS
@@ -60,6 +62,8 @@ stop() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# A pupil's first start on a machine: nothing kept yet.
+first=$(time_to_window 2 "$program" --zoom 1); stop
 : >"$work/a"; : >"$work/b"
 for i in $(seq "$runs"); do
     time_to_window 2 "$program" --zoom 1 >>"$work/a"; stop
@@ -68,6 +72,7 @@ done
 a=$(median <"$work/a"); b=$(median <"$work/b")
 printf 'start to the sign-on on screen (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
     "$runs" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')"
+printf 'first start, with no pictures kept yet (one run, microseconds): winkora %d\n' "$first"
 
 # Peak memory with the menu on screen: sign on as a pupil, wait for the menu.
 time_to_window 2 "$program" --zoom 1 >/dev/null; pid=$(cat "$work/pid")

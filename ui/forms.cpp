@@ -1,11 +1,13 @@
 #include "forms.h"
 
+#include "imagecache.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -104,14 +106,27 @@ void HoverHelp::hide()
 
 QPixmap artPicture(const QString& name, QSize size)
 {
-    QSvgRenderer renderer(QStringLiteral(":/art/%1.svg").arg(name));
-    if (!renderer.isValid() || size.isEmpty())
+    QFile source(QStringLiteral(":/art/%1.svg").arg(name));
+    if (size.isEmpty() || !source.open(QIODevice::ReadOnly))
         return {};
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    const QByteArray drawing = source.readAll();
+    // Rendered once per size and kept: parsing and rendering a drawing costs
+    // more than building the small window around it.
+    const QString slot = QStringLiteral("zeichnung:%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
+    const ImageCache& cache = ImageCache::user();
+    QImage image = cache.find(slot, drawing);
+    if (image.isNull()) {
+        QSvgRenderer renderer(drawing);
+        if (!renderer.isValid())
+            return {};
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        cache.keep(slot, drawing, image);
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 void endProgram(ProgramState& state)

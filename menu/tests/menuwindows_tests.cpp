@@ -1,4 +1,5 @@
 #include "files.h"
+#include "forms.h"
 #include "frmhallo.h"
 #include "frmmenue.h"
 #include "modalcloser.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +120,21 @@ private slots:
         QVERIFY(!window.cmdOK()->icon().isNull());
         QVERIFY(window.cmdOK()->isEnabled());
         QCOMPARE(window.focusWidget(), edit);
+
+        // The next start draws the picture and the drawing kept from this one,
+        // pixel for pixel as made.
+        frmHallo again(m_state, m_prompt);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        again.txtUser()->deselect();
+        QCOMPARE(again.grab().toImage(), shown);
+        const QSize okSize = window.cmdOK()->iconSize();
+        QImage drawn(okSize, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        QSvgRenderer(QStringLiteral(":/art/signon_ok.svg")).render(&painter);
+        painter.end();
+        QCOMPARE(artPicture(QStringLiteral("signon_ok"), okSize).toImage(), drawn);
     }
 
     void bubbleFollowsThePointer()
