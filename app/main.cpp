@@ -59,6 +59,11 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("zoom"),
                       QStringLiteral("Vergrößerung aller Fenster (z. B. 1.5); ohne Angabe passend zum Bildschirm."),
                       QStringLiteral("faktor")});
+    // For help and for a wrong option Qt ends the program right here; the
+    // helpers must be done before it does, or they work on while it ends.
+    if (!parser.parse(QCoreApplication::arguments()) || parser.isSet(QStringLiteral("help"))
+        || parser.isSet(QStringLiteral("help-all")))
+        warmStart.finish();
     parser.process(app);
 
     // Windows laid out for 640 x 480 pixels are too small on classroom
