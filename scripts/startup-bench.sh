@@ -2,7 +2,9 @@
 # What a pupil waits for: the time from starting the real program to the
 # sign-on on screen (after the backdrop), under Xvfb, next to an empty Qt
 # Widgets dialog started the same way; and the peak memory once the menu is
-# shown, next to the empty dialog's. Runs alternate so drift hits both alike.
+# shown, next to the empty dialog's. Runs alternate so drift hits all alike.
+# A second yardstick, a dialog with one line of text and a name box, shows
+# what any window that shows text pays for its fonts.
 # Both run with a session bus of their own, as on a desktop; without one
 # (WINKORA_BENCH_BUS=none) every Qt program first tries to launch one for
 # its accessibility bridge, and Winkora meets that before its first window.
@@ -13,8 +15,9 @@ build=${WINKORA_BUILD_DIR:-$root/build}
 runs=${1:-10}
 program=$build/winkora/winkora
 empty=$build/bench/empty_dialog
+text=$build/bench/text_dialog
 watch=$build/bench/startwatch
-[ -x "$watch" ] || { echo "build first: scripts/build.sh startwatch winkora empty_dialog" >&2; exit 1; }
+[ -x "$watch" ] || { echo "build first: scripts/build.sh startwatch winkora empty_dialog text_dialog" >&2; exit 1; }
 for tool in Xvfb xdotool dbus-daemon; do
     command -v "$tool" >/dev/null || apt-get install -y -qq xvfb xdotool dbus-daemon >/dev/null
 done
@@ -64,14 +67,17 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # A pupil's first start on a machine: nothing kept yet.
 first=$(time_to_window 2 "$program" --zoom 1); stop
-: >"$work/a"; : >"$work/b"
+: >"$work/a"; : >"$work/b"; : >"$work/c"
 for i in $(seq "$runs"); do
     time_to_window 2 "$program" --zoom 1 >>"$work/a"; stop
     time_to_window 1 "$empty" >>"$work/b"; stop
+    time_to_window 1 "$text" >>"$work/c"; stop
 done
-a=$(median <"$work/a"); b=$(median <"$work/b")
+a=$(median <"$work/a"); b=$(median <"$work/b"); c=$(median <"$work/c")
 printf 'start to the sign-on on screen (median of %d, microseconds): winkora %d   empty dialog %d   ratio %s\n' \
     "$runs" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')"
+printf 'a dialog with one line of text and a name box: %d   ratio to the empty dialog %s\n' \
+    "$c" "$(awk -v c="$c" -v b="$b" 'BEGIN {printf "%.2f", c / b}')"
 printf 'first start, with no pictures kept yet (one run, microseconds): winkora %d\n' "$first"
 
 # Peak memory with the menu on screen: sign on as a pupil, wait for the menu.
