@@ -87,16 +87,23 @@ bool isPictureStoreName(const QString& fileName)
     return name.size() >= 5 && name.mid(3, 2).compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+bool namesAFile(const QString& windowsPath)
+{
+    return !windowsPath.trimmed().isEmpty() && !isPictureStoreName(windowsPath);
+}
+} // namespace
+
 QImage loadPicture(const QString& windowsPath)
 {
-    if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
+    if (!namesAFile(windowsPath))
         return {};
     return readPicture(nativePath(windowsPath));
 }
 
 QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)
 {
-    if (windowsPath.trimmed().isEmpty() || isPictureStoreName(windowsPath))
+    if (!namesAFile(windowsPath))
         return {};
     const QString path = nativePath(windowsPath);
     const QByteArray version = fileVersion(path);
