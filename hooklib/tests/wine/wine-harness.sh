@@ -62,6 +62,15 @@ run)
     if [ ! -s "$state/display" ]; then echo "wine harness not set up"; exit 1; fi
     export DISPLAY=":$(head -n1 "$state/display")"
     timeout -k 10 180 "$WINE64" "$@" </dev/null
+    status=$?
+    # Wine's own messages are silenced; say at least how the run ended and
+    # whether the desktop was still there.
+    if [ "$status" -ne 0 ]; then
+        echo "wine64 $* ended with $status"
+        kill -0 "$(cat "$state/xvfb.pid" 2>/dev/null)" 2>/dev/null || echo "the X server is gone"
+        pgrep -f wineserver >/dev/null || echo "no wineserver runs"
+    fi
+    exit "$status"
     ;;
 cleanup)
     stop_all
