@@ -5,7 +5,7 @@
 # shown, next to the empty dialog's. Runs alternate so drift hits all alike.
 # A second yardstick, a dialog with one line of text and a name box, shows
 # what any window that shows text pays for its fonts.
-# Both run with a session bus of their own, as on a desktop; without one
+# All run with a session bus of their own, as on a desktop; without one
 # (WINKORA_BENCH_BUS=none) every Qt program first tries to launch one for
 # its accessibility bridge, and Winkora meets that before its first window.
 # Usage: scripts/startup-bench.sh [RUNS]   (after scripts/build.sh)
