@@ -1,8 +1,11 @@
+#include "coursefolder.h"
 #include "frmmenue.h"
 #include "frmstart.h"
+#include "paths.h"
 #include "programstate.h"
 #include "qtprompt.h"
 #include "questionwindowsregistry.h"
+#include "resultsfile.h"
 #include "singleinstance.h"
 #include "twips.h"
 #include "viewerwindows.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScopeGuard>
@@ -19,15 +23,16 @@
 
 namespace {
 
-// The program folder holds the lessons and the settings file: the folder of
-// the executable unless a teacher points elsewhere.
+// The program folder holds the lessons and the settings file: the one a
+// teacher names, else the school's course when the installed folder's
+// setting names one, else the folder of the executable.
 QString programFolder(const QCommandLineParser& parser)
 {
     QString folder = parser.value(QStringLiteral("programm-ordner"));
     if (folder.isEmpty())
         folder = qEnvironmentVariable("WINKORA_PROGRAM_DIR");
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = wk::courseFolder(QCoreApplication::applicationDirPath());
     folder = QDir(folder).absolutePath();
     while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
         folder.chop(1);
@@ -78,7 +83,12 @@ int main(int argc, char* argv[])
 
     wk::ProgramState state;
     state.programFolder = programFolder(parser);
-    state.results = wk::readResultSettings(state.programFolder);
+    // A school's course folder carries no results setting of its own unless
+    // the school put one there; the installed one (in /etc) holds then.
+    state.results = wk::readResultSettings(
+        QFileInfo::exists(wk::nativePath(wk::resultSettingsFilePath(state.programFolder)))
+            ? state.programFolder
+            : QCoreApplication::applicationDirPath());
     wk::QtPrompt prompt;
     wk::SingleInstance instance;
 

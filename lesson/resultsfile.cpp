@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "paths.h"
+#include "settingfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,6 @@ std::optional<bool> parseSwitch(const QString& value)
     if (off.contains(v))
         return false;
     return std::nullopt;
-}
-
-bool isAbsoluteFolder(const QString& folder)
-{
-    return folder.startsWith(u'/') || folder.startsWith(u'\\')
-        || (folder.size() >= 2 && folder[1] == u':' && folder[0].isLetter());
 }
 
 QString number(double value)
@@ -97,28 +92,12 @@ QString resultSettingsFilePath(const QString& programFolder)
 ResultSettings parseResultSettings(const QByteArray& content, const QString& programFolder)
 {
     ResultSettings settings;
-    QByteArray bytes = content;
-    if (bytes.startsWith(kBom))
-        bytes.remove(0, kBom.size());
-    for (const QByteArray& raw : splitLines(bytes)) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.startsWith(u'['))
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        const QString value = line.mid(eq + 1).trimmed();
+    for (const auto& [key, value] : settingLines(content)) {
         if (key == QStringLiteral("speichern")) {
             if (const auto on = parseSwitch(value))
                 settings.enabled = *on;
         } else if (key == QStringLiteral("ordner") && !value.isEmpty()) {
-            if (value == u'~' || value.startsWith(QStringLiteral("~/")))
-                settings.folder = QDir::homePath() + value.mid(1);
-            else if (isAbsoluteFolder(value))
-                settings.folder = nativePath(value);
-            else
-                settings.folder = nativePath(programFolder + u'\\' + value);
+            settings.folder = settingFolder(value, programFolder);
         }
     }
     return settings;

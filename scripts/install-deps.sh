@@ -2,9 +2,10 @@
 # Installs the Debian packages a purpose needs; each package is listed once,
 # under the first purpose that needs it. Safe to run again: what is there is
 # skipped.
-#   install-deps.sh run    build and run Winkora (compiler, Qt, fonts)
-#   install-deps.sh all    also every test, fuzzer, package and the Windows
-#                          cross build with wine (the default)
+#   install-deps.sh run      build and run Winkora (compiler, Qt, fonts)
+#   install-deps.sh package  also build the Debian package
+#   install-deps.sh all      also every test, fuzzer and the Windows cross
+#                            build with wine (the default)
 set -euo pipefail
 
 run=(
@@ -12,6 +13,12 @@ run=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins
     qt6-svg-dev libqt6svg6 libxcb1-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core fonts-wine
+)
+# CPack's Debian generator reads the programs' libraries with
+# dpkg-shlibdeps (dpkg-dev, which calls objdump from binutils) and tells
+# programs from other files with `file`; strip makes the package small.
+package=(
+    dpkg-dev binutils file
 )
 test=(
     git
@@ -24,8 +31,9 @@ test=(
 
 case "${1:-all}" in
     run) packages=("${run[@]}") ;;
-    all) packages=("${run[@]}" "${test[@]}") ;;
-    *) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+    package) packages=("${run[@]}" "${package[@]}") ;;
+    all) packages=("${run[@]}" "${package[@]}" "${test[@]}") ;;
+    *) echo "usage: $0 [run|package|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINKORA_BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh" run
+"$root/scripts/install-deps.sh" package
 "$root/scripts/build.sh" winkora-program winkora-kurs
 cd "$build"
-cpack -G DEB -B "$build/package" >/dev/null
+cpack -G DEB -B "$build/package" >"$build/package.log" 2>&1 || { cat "$build/package.log" >&2; exit 1; }
 ls "$build"/package/winkora_*.deb

@@ -3,8 +3,10 @@
 # to /usr/lib/winkora, where the program finds it as its own folder; the
 # working folder stays per user. The settings file is left out: the program
 # falls back to its default when it cannot write into its folder. The
-# results setting is a configuration file in /etc/winkora, which an upgrade
-# keeps; the program folder reaches it through a relative link.
+# results setting and the setting naming the school's own course folder
+# (/var/lib/winkora/kurs, which the package never owns) are configuration
+# files in /etc/winkora, which an upgrade keeps; the program folder reaches
+# them through relative links.
 include(GNUInstallDirs)
 set(WINKORA_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/winkora)
 
@@ -13,15 +15,17 @@ install(DIRECTORY ${WINKORA_PROGRAM_DIR}/ DESTINATION ${WINKORA_INSTALL_DIR}
         REGEX "/winkora/winkora$" EXCLUDE
         PATTERN VEK.INI EXCLUDE
         PATTERN ERGEBNIS.INI EXCLUDE)
-install(FILES ${PROJECT_SOURCE_DIR}/app/ERGEBNIS.INI DESTINATION /etc/winkora)
+install(FILES ${PROJECT_SOURCE_DIR}/app/ERGEBNIS.INI ${CMAKE_CURRENT_LIST_DIR}/KURS.INI DESTINATION /etc/winkora)
 install(CODE "
     file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
     foreach(program winkora winkora-kurs)
         file(CREATE_LINK ../${WINKORA_INSTALL_DIR}/\${program}
              \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program} SYMBOLIC)
     endforeach()
-    file(CREATE_LINK ../../../etc/winkora/ERGEBNIS.INI
-         \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${WINKORA_INSTALL_DIR}/ERGEBNIS.INI SYMBOLIC)")
+    foreach(setting ERGEBNIS.INI KURS.INI)
+        file(CREATE_LINK ../../../etc/winkora/\${setting}
+             \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${WINKORA_INSTALL_DIR}/\${setting} SYMBOLIC)
+    endforeach()")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/winkora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/ui/art/logo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME winkora.svg)
 
@@ -41,7 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugin, the German standard buttons, the fonts of the layouts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
 set(CPACK_GENERATOR DEB)
-file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/winkora/ERGEBNIS.INI\n")
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/winkora/ERGEBNIS.INI\n/etc/winkora/KURS.INI\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY winkora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

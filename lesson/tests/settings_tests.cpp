@@ -1,3 +1,4 @@
+#include "coursefolder.h"
 #include "cp1252.h"
 #include "files.h"
 #include "paths.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace wk;
 
@@ -128,4 +131,44 @@ TEST_F(SettingsTest, NotizEmptiesAndDeletesTheNotesFile)
     notiz(QStringLiteral("C:\\VEK-TMP\\"));
     EXPECT_TRUE(QDir(m_drives.path() + "/drive_c/VEK-TMP").isEmpty());
     notiz(QStringLiteral("Q:\\FEHLT\\")); // errors are ignored
+}
+
+// Which course the program plays when started without a folder: a school's
+// course named in KURS.INI wins only when its folder holds lesson files, so a
+// mistyped or emptied folder falls back to the installed course.
+TEST_F(SettingsTest, TheSchoolCourseFolderIsTakenOnlyWhenItHoldsACourse)
+{
+    const QString school = m_drives.path() + "/schule/kurs";
+    QDir().mkpath(school);
+    const QString relative = m_program + "/eigener";
+    QDir().mkpath(relative);
+    ASSERT_TRUE(replaceFile(relative + "/lektion3.vek", "x")); // written on Windows: other case
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> setting; // nullopt: no KURS.INI at all
+        bool lessonInSchoolFolder;
+        QString expected;
+    };
+    const QByteArray named = "\xEF\xBB\xBF; Kurs der Schule\r\n[Kurs]\r\nOrdner = " + school.toUtf8() + "/\r\n";
+    const Case cases[] = {
+        {"no setting file", std::nullopt, true, m_program},
+        {"folder named, course in it", named, true, school},
+        {"folder named, but empty", named, false, m_program},
+        {"no folder named", QByteArray("Ordner=\n"), true, m_program},
+        {"a folder that is not there", QByteArray("Ordner=/gibt/es/nicht\n"), true, m_program},
+        {"relative to the program folder", QByteArray("ordner=eigener\n"), true, relative},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_program + "/KURS.INI");
+        if (c.setting) {
+            ASSERT_TRUE(replaceFile(m_program + "/KURS.INI", *c.setting));
+        }
+        QFile::remove(school + "/LEKTION0.VEK");
+        if (c.lessonInSchoolFolder) {
+            ASSERT_TRUE(replaceFile(school + "/LEKTION0.VEK", "x"));
+        }
+        EXPECT_EQ(courseFolder(m_program), c.expected);
+    }
 }
