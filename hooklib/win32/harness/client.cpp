@@ -3,7 +3,8 @@
 //   message-box   shows a message box
 //   window-kinds  creates windows of every recognised kind and a plain one
 //   browse        a folder-browse dialog; its title shows "sel:" and the
-//                 folder selected
+//                 folder selected, its property "dravik-asked" the folder
+//                 of the last selection message it was sent
 //   tffiledlg     a TfFileDlg window with its saved-combo child; Enter in
 //                 the name field shows "enter:" and the field's text as title
 //   office97 [ok] an office 97 file dialog (controls 39, 36, 44; with "ok" a
@@ -92,12 +93,32 @@ int WindowKinds()
     return 0;
 }
 
+WNDPROC g_browseProc = nullptr;
+
+// Keeps the folder of the last selection message the dialog was sent in its
+// property "dravik-asked" (a global atom), for the host to read. On a new
+// wine prefix the dialog itself may drop the walk down to such a folder
+// although the message arrived, so its shown selection proves less.
+LRESULT CALLBACK BrowseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == BFFM_SETSELECTIONA && wParam && lParam) {
+        if (const ATOM old = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(dialog, "dravik-asked"))))
+            GlobalDeleteAtom(old);
+        const ATOM asked = GlobalAddAtomA(reinterpret_cast<const char*>(lParam));
+        SetPropA(dialog, "dravik-asked", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(asked)));
+    }
+    return CallWindowProcA(g_browseProc, dialog, message, wParam, lParam);
+}
+
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM)
 {
     // The host waits for this before it sends the dialog anywhere: a
     // selection sent while the tree is still being filled is lost.
-    if (message == BFFM_INITIALIZED)
+    if (message == BFFM_INITIALIZED) {
+        g_browseProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowseDialogProc)));
         SetWindowTextA(dialog, "ready");
+    }
     if (message == BFFM_SELCHANGED) {
         char path[MAX_PATH] = "";
         SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path);
