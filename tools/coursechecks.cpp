@@ -72,6 +72,24 @@ void locksEarly(Traps& traps, const QList<Accepted>& accepted, Qt::CaseSensitivi
     }
 }
 
+// A further accepted answer that differs from the first only in the case
+// of a letter inside ("ein Spitzer Winkel") takes a wrong spelling as right.
+void wrongCaseAccepted(Traps& traps, const QString& first, const QList<Accepted>& others)
+{
+    for (const Accepted& other : others) {
+        if (other.text == first || other.text.compare(first, Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype at = 0;
+        while (other.text[at] == first[at])
+            ++at;
+        if (at > 0)
+            traps.append({other.field,
+                          QStringLiteral("%1 unterscheidet sich von %2 nur in der Groß- und Kleinschreibung mitten "
+                                         "im Text und lässt eine falsche Schreibweise gelten")
+                              .arg(quoted(other.text), quoted(first))});
+    }
+}
+
 // An answer that hedges between choices: "spitz oder stumpf".
 QStringList hedges(const QString& right, const QStringList& others)
 {
@@ -158,6 +176,9 @@ Traps contentTraps(const MatchingQuestion& q, const LessonContext& lesson)
                                          "abschalten (Abzug Tipp 1 so hoch wie die Punkte) oder eine längere erste "
                                          "Antwort nehmen")
                               .arg(quoted(first.trimmed()))});
+        wrongCaseAccepted(traps, first,
+                          {{numbered("Zweite Antwort", i + 1), q.secondAnswers[i]},
+                           {numbered("Dritte Antwort", i + 1), q.thirdAnswers[i]}});
         const int level = setup.colourHelpLevel;
         if (!lesson.test && (level == 0 || level == 1)) {
             locksEarly(traps,
@@ -228,6 +249,7 @@ Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson)
                           QStringLiteral("die Rückmeldung am Ende zeigt „%1 - %2“; als zweite Antwort eine andere "
                                          "richtige Bezeichnung nehmen")
                               .arg(first, second)});
+        wrongCaseAccepted(traps, first, {{numbered("Zweite Antwort", k + 1), second}});
         const int level = int(q.colourHelpLevel);
         if (!falling && !lesson.test && (level == 1 || (level == 0 && first.size() > 2)))
             locksEarly(traps, {{numbered("Antwort", k + 1), first}, {numbered("Zweite Antwort", k + 1), second}},

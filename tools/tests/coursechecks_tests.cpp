@@ -95,6 +95,14 @@ TEST(CourseChecks, WarnAboutTrapsWithFileAndField)
          R"({"Datei": "A.007", "Punkte": 1, "Abzug je Fehler": 1, "Farbhilfe": 1, "Aussage 1": "Winkel", "Antwort 1": "rechter Winkel", "Zweite Antwort 1": "rechter"})",
          "L0\\A.007: Zweite Antwort 1: die Farbhilfe schließt das Feld schon bei „rechter“", true},
 
+        // Accepted though wrong in form.
+        {"a capital letter inside an accepted answer", test,
+         R"({"Datei": "A.007", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "45°", "Antwort 1": "ein spitzer Winkel", "Zweite Antwort 1": "ein Spitzer Winkel"})",
+         "L0\\A.007: Zweite Antwort 1: „ein Spitzer Winkel“ unterscheidet sich von „ein spitzer Winkel“ nur in der Groß- und Kleinschreibung mitten im Text", true},
+        {"a capital first letter is a spelling of its own", test,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "60°, 60°, 60°", "Antwort 1": "spitzwinklig", "Zweite Antwort 1": "Spitzwinklig"})",
+         "Groß- und Kleinschreibung", false},
+
         // Solutions given away.
         {"the dotted tip shows a digit whole", uebung,
          R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 1, "Abzug je Fehler": 1, "Aussage 1": "Quadrat", "Antwort 1": "4", "Aussage 2": "Rechteck", "Antwort 2": "zwei"})",
