@@ -4,6 +4,8 @@
 #include "openlogic.h"
 #include "programstate.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace wk::course {
@@ -264,6 +266,23 @@ Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson)
         traps.append({q.freeFlashes > 0 ? QStringLiteral("Freie Blitze") : QStringLiteral("Abzug Blitzwort"),
                       QStringLiteral("ein Blitz ohne Abzug zeigt alle Antworten nacheinander; Freie Blitze 0 und "
                                      "einen Abzug setzen")});
+    return traps;
+}
+
+Traps pointlessLessonTraps(const std::array<QString, 6>& judgementTexts)
+{
+    // Whole words: "Mittelpunkt" is geometry, not points.
+    static const QRegularExpression words(QStringLiteral("\\b(Punkte?|Fehlerdatei|Prozent)\\b|%"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    Traps traps;
+    for (int k = 0; k < 6; ++k) {
+        const QRegularExpressionMatch m = words.match(judgementTexts[k]);
+        if (m.hasMatch())
+            traps.append({QStringLiteral("Urteil X%1").arg(k),
+                          QStringLiteral("spricht von %1, aber die Lektion vergibt keine Punkte und schreibt keine "
+                                         "Fehlerdatei")
+                              .arg(quoted(m.captured(0)))});
+    }
     return traps;
 }
 

@@ -10,6 +10,7 @@
 #include "openfile.h"
 
 #include <QList>
+#include <array>
 #include <QString>
 
 namespace wk::course {
@@ -36,6 +37,10 @@ Traps contentTraps(const Q&, const LessonContext&)
 {
     return {};
 }
+
+// A lesson without points: its end shows no points and writes no error
+// file, so a judgement text that speaks of them promises what never comes.
+Traps pointlessLessonTraps(const std::array<QString, 6>& judgementTexts);
 
 // One text of the course as the pupil may read it.
 struct CourseText {

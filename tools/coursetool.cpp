@@ -1008,6 +1008,8 @@ private:
                     break;
                 }
             }
+            for (const Trap& trap : pointlessLessonTraps(l.judgementTexts))
+                f.warning(trap.field, trap.text);
         }
     }
 

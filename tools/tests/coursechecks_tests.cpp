@@ -141,6 +141,14 @@ TEST(CourseChecks, WarnAboutTrapsWithFileAndField)
          R"({"Datei": "A.007", "Punkte": 2, "Abzug je Fehler": 2, "Aussage 1": "Werkzeug", "Antwort 1": "Lineal"})",
          "Passwort", false},
 
+        // The end of a lesson without points.
+        {"a lesson without points speaks of the error file", R"("Modus": 2, "Urteil X0": "Arbeite die Fehlerdatei durch.", )",
+         R"({"Datei": "A.000", "Seite 1 Text": "Der Mittelpunkt M."})",
+         "LEKTION0.VEK: Urteil X0: spricht von „Fehlerdatei“, aber die Lektion vergibt keine Punkte", true},
+        {"a lesson without points speaks of the midpoint", R"("Modus": 2, "Urteil X0": "Du kennst jetzt den Mittelpunkt.", )",
+         R"({"Datei": "A.000", "Seite 1 Text": "Der Mittelpunkt M."})",
+         "Urteil X0", false},
+
         // Tips the window of the type cannot show.
         {"a gap text has no tip buttons", uebung,
          R"({"Datei": "A.006", "Punkte": 1, "Abzug je Fehler": 1, "Schriftgröße": 12, "Tipp 1": "Denk nach.", "Lückentext": "Ein [1].", "Anzahl Lücken": 1, "Auswahl 1": "Kreis", "Lücke 1": "Kreis"})",
