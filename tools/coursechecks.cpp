@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace wk::course {
@@ -82,7 +83,7 @@ void wrongCaseAccepted(Traps& traps, const QString& first, const QList<Accepted>
         if (other.text == first || other.text.compare(first, Qt::CaseInsensitive) != 0)
             continue;
         qsizetype at = 0;
-        while (other.text[at] == first[at])
+        while (at < std::min(other.text.size(), first.size()) && other.text[at] == first[at])
             ++at;
         if (at > 0)
             traps.append({other.field,
