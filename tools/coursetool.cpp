@@ -1,5 +1,6 @@
 #include "coursetool.h"
 
+#include "coursechecks.h"
 #include "importcommand.h"
 #include "jsonfields.h"
 
@@ -50,6 +51,7 @@ public:
     Findings(Report& report, QString file) : m_report(report), m_file(std::move(file)) {}
     void error(const QString& field, const QString& text) { m_report.errors.append(line(field, text)); }
     void hint(const QString& field, const QString& text) { m_report.hints.append(line(field, text)); }
+    void warning(const QString& field, const QString& text) { m_report.warnings.append(line(field, text)); }
     void nonNegative(const QString& field, double n)
     {
         if (n < 0)
@@ -77,6 +79,7 @@ public:
 
     // What the lesson tells about the question, and what the check found.
     bool testLesson = false;
+    bool tips = true;
     double fullPoints = 0;
 
 private:
@@ -548,6 +551,8 @@ TypeOps makeOps(const char* name, qf::ReadResult<Q> (*read)(const QByteArray&),
             return false;
         }
         checkQuestion(*r.question, f, p);
+        for (const Trap& trap : contentTraps(*r.question, LessonContext{f.testLesson, f.tips}))
+            f.warning(trap.field, trap.text);
         return true;
     };
     return ops;
@@ -921,6 +926,10 @@ public:
         for (int k = 0; k < 6; ++k)
             lesson(QStringLiteral("LEKTION%1.VEK").arg(k));
         programFiles();
+        for (const auto& [file, password] : m_passwords) {
+            if (const auto places = passwordPlaces(password, m_texts); !places.isEmpty())
+                Findings(m_report, file).warning(QStringLiteral("Passwort"), passwordTrapText(password, places));
+        }
     }
 
 private:
@@ -951,6 +960,9 @@ private:
         }
         ++m_report.lessons;
         const Lesson& l = *r.lesson;
+        if (!l.password.trimmed().isEmpty())
+            m_passwords.append({fileName, l.password});
+        texts(fileName, lessonTexts(l));
         if (!l.head.lessonMode())
             f.error(QStringLiteral("Modus"), QStringLiteral("nur 0 (Test), 1 (Übung) oder 2 (Kurs)"));
         for (const QString& skipped : l.skipped)
@@ -971,14 +983,18 @@ private:
         picture(f, QStringLiteral("Bild volle Punkte"), folder, l.fullPointsPicture);
         picture(f, QStringLiteral("Bild keine Punkte"), folder, l.noPointsPicture);
         picture(f, QStringLiteral("Textur"), folder, l.texturePicture);
-        if (!l.lexiconFile.trimmed().isEmpty() && !QFileInfo::exists(nativePath(folder + l.lexiconFile)))
-            f.error(QStringLiteral("Lexikon"), QStringLiteral("Datei „%1“ fehlt").arg(l.lexiconFile));
+        if (!l.lexiconFile.trimmed().isEmpty()) {
+            if (const auto lexicon = readFile(nativePath(folder + l.lexiconFile), kMaxSourceBytes))
+                m_texts.append({folder.mid(m_folder.size() + 1) + l.lexiconFile, {}, fromCp1252(*lexicon)});
+            else
+                f.error(QStringLiteral("Lexikon"), QStringLiteral("Datei „%1“ fehlt").arg(l.lexiconFile));
+        }
 
         const QString relative = folder.mid(m_folder.size() + 1);
         const bool test = l.head.lessonMode() == LessonMode::Test;
         std::optional<double> possible = 0;
         for (const QString& name : l.questions) {
-            const auto points = question(relative, folder, name, test);
+            const auto points = question(relative, folder, name, test, l.head.tipsAllowed());
             possible = possible && points ? std::optional<double>(*possible + *points) : std::nullopt;
         }
         // Only information pages: the end always measures 0 %, and any
@@ -992,14 +1008,18 @@ private:
                     break;
                 }
             }
+            for (const Trap& trap : pointlessLessonTraps(l.judgementTexts))
+                f.warning(trap.field, trap.text);
         }
     }
 
     // The question's full points, none when it cannot be read.
-    std::optional<double> question(const QString& relative, const QString& folder, const QString& name, bool test)
+    std::optional<double> question(const QString& relative, const QString& folder, const QString& name, bool test,
+                                   bool tips)
     {
         Findings f(m_report, relative + name);
         f.testLesson = test;
+        f.tips = tips;
         const auto bytes = qf::readQuestionBytes(folder + name);
         if (!bytes) {
             f.error({}, QStringLiteral("Fragedatei fehlt"));
@@ -1009,6 +1029,15 @@ private:
         Pictures pictures;
         if (!typeOf(name)->check(*bytes, f, pictures))
             return std::nullopt;
+        QString error;
+        if (const auto object = typeOf(name)->toJson(*bytes, error)) {
+            QList<std::pair<QString, QString>> fields;
+            for (auto it = object->begin(); it != object->end(); ++it) {
+                if (it.value().isString())
+                    fields.append({it.key(), it.value().toString()});
+            }
+            texts(relative + name, fields);
+        }
         for (const auto& [field, file] : pictures)
             picture(f, field, folder, file);
         return f.fullPoints;
@@ -1025,6 +1054,8 @@ private:
         } else if (const auto help = readHelpText(m_folder + u'\\' + QString::fromLatin1(kHelpTextFileName));
                    !help.text) {
             f.error(QString::fromLatin1(kHelpTextFileName), help.error);
+        } else {
+            m_texts.append({QString::fromLatin1(kHelpTextFileName), {}, *help.text});
         }
         if (!QFileInfo::exists(inFolder(QString::fromLatin1(kKeywordFileName))))
             f.hint(QString::fromLatin1(kKeywordFileName), QStringLiteral("fehlt, die Stichwortliste fehlt"));
@@ -1032,8 +1063,30 @@ private:
             f.hint(QString::fromLatin1(kWordFilterFileName), QStringLiteral("fehlt, der Wortfilter ist aus"));
     }
 
+    void texts(const QString& file, const QList<std::pair<QString, QString>>& fields)
+    {
+        for (const auto& [field, text] : fields)
+            m_texts.append({file, field, text});
+    }
+
+    // Every text of a lesson a pupil may read; the password itself is not one.
+    static QList<std::pair<QString, QString>> lessonTexts(const Lesson& l)
+    {
+        QList<std::pair<QString, QString>> fields = {
+            {QStringLiteral("Name"), l.head.name},
+            {QStringLiteral("Überschrift"), l.head.heading},
+            {QStringLiteral("Beschreibung"), l.head.description},
+            {QStringLiteral("Bemerkung"), l.head.remark},
+            {QStringLiteral("Fremdprogramm-Text"), l.outsideDescription}};
+        for (int k = 0; k < 6; ++k)
+            fields.append({QStringLiteral("Urteil X%1").arg(k), l.judgementTexts[k]});
+        return fields;
+    }
+
     Report& m_report;
     QString m_folder;
+    QList<CourseText> m_texts;                      // every text of the course, for the password check
+    QList<std::pair<QString, QString>> m_passwords; // lesson file, password
 };
 
 // ---- dump ---------------------------------------------------------------
@@ -1184,15 +1237,20 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
     const auto report = [&](const Report& r, const QString& done) {
         for (const QString& e : r.errors)
             err << "Fehler: " << e << '\n';
+        for (const QString& w : r.warnings)
+            err << "Warnung: " << w << '\n';
         for (const QString& h : r.hints)
             err << "Hinweis: " << h << '\n';
-        if (r.errors.isEmpty())
-            out << done.arg(r.lessons).arg(r.questions).arg(r.pictures) << '\n';
-        else
+        if (!r.errors.isEmpty())
             err << r.errors.size() << " Fehler gefunden.\n";
+        else if (!r.warnings.isEmpty())
+            err << r.warnings.size() << (r.warnings.size() == 1 ? " Warnung" : " Warnungen")
+                << " gefunden: Fallen, in die Schülerinnen und Schüler beim Üben geraten.\n";
+        else
+            out << done.arg(r.lessons).arg(r.questions).arg(r.pictures) << '\n';
         out.flush();
         err.flush();
-        return r.errors.isEmpty() ? 0 : 1;
+        return r.errors.isEmpty() && r.warnings.isEmpty() ? 0 : 1;
     };
     if (command == u"build") {
         if (rest.size() != 2)

@@ -16,6 +16,7 @@ QString helpText();
 // The parts, for tests and the benchmark.
 struct Report {
     QStringList errors;  // each "file: field: problem"
+    QStringList warnings; // traps a pupil runs into: mend before the course is used
     QStringList hints;   // worth a look, not wrong
     int lessons = 0;
     int questions = 0;

@@ -80,7 +80,7 @@ public:
         switch (below(4)) {
         case 0: return std::nullopt;
         case 1: return QString();
-        case 2: return QStringLiteral("Zirkel");
+        case 2: return QStringLiteral("Leuchtturm");
         default: return randomWord();
         }
     }

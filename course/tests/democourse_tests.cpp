@@ -159,6 +159,7 @@ private slots:
         frmMenue menu(m_state, m_prompt);
         menu.show();
         Pupil pupil;
+        m_prompt.scriptYesNo(true); // the flash costs points: accepted
         menu.clickLesson(4);
         QVERIFY(menu.runner().running());
         int played = 0;
@@ -173,8 +174,12 @@ private slots:
         QVERIFY(pupil.seen.contains(QStringLiteral("frm7-blitz")));
         QCOMPARE(pupil.flashed, QStringList{"Abstand"}); // the first answer flashes first
         QVERIFY(m_prompt.texts().contains(QStringLiteral("Super, alle Begriffe gefangen!")));
-        QVERIFY(m_prompt.texts().contains(QStringLiteral("Prima, alles richtig!")));
-        QCOMPARE(m_state.earnedPoints, 8.0); // 5 + 3: the one flash was free
+        // All right, but the flash cost points: not the success text.
+        const QStringList texts = m_prompt.texts();
+        QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                             [](const QString& t) { return t.startsWith(QStringLiteral("Du hast nicht alle Punkte geschafft!")); }),
+                 qPrintable(texts.join(" | ")));
+        QCOMPARE(m_state.earnedPoints, 6.0); // 5 + 3, less 2 for the flash
         QCOMPARE(m_state.possiblePoints, 8.0);
         QCOMPARE(m_state.answeredCount, 2);
     }
@@ -188,7 +193,7 @@ private slots:
             int lesson;
             int questions;
             double points;
-        } cases[] = {{0, 2, 0}, {1, 11, 30}, {2, 10, 25}, {3, 11, 30}, {4, 11, 28}, {5, 11, 30}};
+        } cases[] = {{0, 2, 0}, {1, 12, 32}, {2, 10, 25}, {3, 11, 30}, {4, 11, 28}, {5, 11, 30}};
         for (const Case& c : cases) {
             init();
             frmMenue menu(m_state, m_prompt);
@@ -196,7 +201,7 @@ private slots:
             Pupil pupil;
             pupil.openRight = true;
             if (c.lesson == 5)
-                m_prompt.scriptInput(QStringLiteral("Zirkel"));
+                m_prompt.scriptInput(QStringLiteral("Leuchtturm"));
             menu.clickLesson(c.lesson);
             QVERIFY2(menu.runner().running(), qPrintable(QString::number(c.lesson)));
             QCOMPARE(m_state.questionCount(), c.questions);
