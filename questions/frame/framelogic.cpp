@@ -26,6 +26,7 @@ QString numberText(double value)
     }
     if (digits.startsWith(QStringLiteral("0.")))
         digits.remove(0, 1);
+    digits.replace(u'.', u','); // the pupil reads German numbers
     if (digits == u"0")
         return QStringLiteral(" 0");
     return (value < 0 ? u'-' : u' ') + digits;
@@ -159,12 +160,9 @@ QString preview() { return QStringLiteral("Vergrößere mich durch Mausklick!");
 
 } // namespace frame
 
-void Completion::book(ProgramState& state)
+bool Completion::book(ProgramState& state)
 {
-    double& points = state.questionPoints[state.currentQuestion];
-    if (points < 0)
-        points = 0;
-    state.earnedPoints += points;
+    return state.bookQuestion();
 }
 
 bool Completion::needsErrorFile(const ProgramState& state)

@@ -430,9 +430,15 @@ void QuestionWindow::openNotes()
 
 void QuestionWindow::deferQuestion()
 {
+    // A question whose points are booked stays answered: deferring it would
+    // bring its grid button back and book its points a second time.
+    if (!m_state.deferQuestion()) {
+        if (m_defer)
+            m_defer->setEnabled(false);
+        return;
+    }
     m_timer1.stop();
     m_timer2.stop();
-    m_state.deferQuestion();
     m_state.overwriteMode = false;
     m_outcome = QuestionOutcome::Deferred;
     accept();
@@ -440,12 +446,16 @@ void QuestionWindow::deferQuestion()
 
 void QuestionWindow::completionShowContinue()
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     m_submit->hide();
     m_continue->show();
 }
 
 void QuestionWindow::completionBook()
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     Completion::book(m_state);
 }
 
@@ -484,6 +494,8 @@ void QuestionWindow::completionMenu()
 
 void QuestionWindow::completionFinish(bool gaveUp)
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     m_attempts = 0;
     m_points->setEnabled(false);
     m_state.overwriteMode = false;

@@ -113,8 +113,8 @@ private slots:
         window.takeLexicon();
         window.takeLexicon(); // charged again
         QCOMPARE(lexicons, 2);
-        QCOMPARE(m_prompt.texts(), (QStringList{"Du akzeptierst einen Abzug von 0.5 P ?",
-                                                "Du akzeptierst einen Abzug von 0.5 P ?"}));
+        QCOMPARE(m_prompt.texts(), (QStringList{"Du akzeptierst einen Abzug von 0,5 P ?",
+                                                "Du akzeptierst einen Abzug von 0,5 P ?"}));
         QCOMPARE(m_state.questionPoints[0], 2.0);
         QVERIFY(!window.deferButton()->isEnabled());
     }
