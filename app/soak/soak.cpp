@@ -3,8 +3,8 @@
 // typing, drags, aids, defers, give-ups, restarts and quits, for a number of
 // actions or minutes. Every run prints its seed, so a failure can be played
 // again. It fails when the program crashes (the process dies), hangs (no
-// action gets through for a minute) or leaves a settings or error file that
-// no longer reads back.
+// action gets through for a minute), leaves a settings or error file that
+// no longer reads back, or shows points that do not add up.
 //
 //   soak PROGRAM_FOLDER [--seed N] [--actions N] [--minutes M]
 #include "errorfile.h"
