@@ -199,6 +199,9 @@ bool QuestionWindow::load()
     m_prompt.message(questiontext::damagedFile(questionPath()));
     if (testMode())
         m_prompt.message(questiontext::testModeWarning());
+    // Counted without points; a file that failed late (a missing texture)
+    // has its points among the possible ones already, and its row says 0.
+    m_state.questionPoints[m_state.currentQuestion] = 0;
     m_state.answeredCount += 1;
     return false;
 }
