@@ -94,7 +94,9 @@ void ProgramState::recordAnswer(bool gaveUp)
     // A question that was never loaded earned nothing and offered nothing.
     if (questionLoaded) {
         answer.heading = questionHeading;
-        answer.earned = questionPoints[currentQuestion];
+        // What was booked: a question given up (or failing to open) earned
+        // nothing, whatever its aids left in its points.
+        answer.earned = questionScored[currentQuestion] ? questionPoints[currentQuestion] : 0;
         answer.possible = currentPossible;
     }
     // Without a heading the file name tells the teacher which question it was.

@@ -389,7 +389,8 @@ int main(int argc, char* argv[])
         fine = false;
     }
     std::printf("soak: %ld actions, %d starts, %.1f s, %s\n", long(pupil.actions), starts,
-                pupil.clock.elapsed() / 1000.0, fine ? "files read back" : "FILES DAMAGED");
+                pupil.clock.elapsed() / 1000.0,
+                !pupil.broken.isEmpty() ? "POINTS DO NOT ADD UP" : fine ? "files read back" : "FILES DAMAGED");
     std::printf("  %lld result sheets written\n",
                 qlonglong(QDir(results.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size()));
     for (const auto& [name, count] : pupil.windows)

@@ -70,6 +70,10 @@ bool freeHelp(const ProgramState& state)
 
 bool chargeAid(ProgramState& state, Prompt& prompt, double deduction, bool tipStyle)
 {
+    // Aids end with the completion: a question whose points are booked is
+    // never charged again.
+    if (state.scored(state.currentQuestion))
+        return false;
     if (deduction != 0) {
         const QString question = tipStyle ? tipDeductionQuestion(deduction) : viewerDeductionQuestion(deduction);
         if (!prompt.askYesNo(question))

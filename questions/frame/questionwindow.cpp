@@ -143,7 +143,12 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
         m_submit->setIcon(tick);
         m_submit->setIconSize(tick.size());
     }
-    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        // A click that arrives after the completion (a double click's second
+        // half) must not evaluate the booked question again.
+        if (!m_state.scored(m_state.currentQuestion))
+            submit();
+    });
 
     m_continue = new SSCommand(this, QStringLiteral("Weiter"));
     m_continue->setObjectName(QStringLiteral("cmdOk"));
@@ -435,11 +440,14 @@ void QuestionWindow::deferQuestion()
 {
     // A question whose points are booked stays answered: deferring it would
     // bring its grid button back and book its points a second time.
+    if (m_closed)
+        return;
     if (!m_state.deferQuestion()) {
         if (m_defer)
             m_defer->setEnabled(false);
         return;
     }
+    m_closed = true;
     m_timer1.stop();
     m_timer2.stop();
     m_state.overwriteMode = false;
@@ -525,6 +533,11 @@ void QuestionWindow::blinkOn()
 
 void QuestionWindow::continueQuestion()
 {
+    // Once closed, a click still on its way (a double click's second half)
+    // must not count the question a second time.
+    if (m_closed)
+        return;
+    m_closed = true;
     m_timer1.stop();
     m_timer2.stop();
     m_state.answeredCount += 1;
