@@ -320,6 +320,7 @@ private slots:
             QCOMPARE(errorLines(), QStringList{});
         }
         m_state.lesson.head.mode = Value::number(1);
+        m_state.questionScored = {}; // the same question in a new run
         m_prompt.clear();
         frm6 window(m_state, m_prompt);
         QVERIFY(window.load());
