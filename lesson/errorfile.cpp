@@ -1,6 +1,7 @@
 #include "errorfile.h"
 
 #include "files.h"
+#include "lessonfile.h"
 #include "paths.h"
 
 #include <QFile>
@@ -89,6 +90,14 @@ bool ErrorFile::add(const QString& questionFile) const
 bool ErrorFile::remove() const
 {
     return QFile::remove(nativePath(path()));
+}
+
+bool ErrorFile::holdsQuestions() const
+{
+    if (!exists())
+        return false;
+    const LessonResult read = readLesson(path(), {}, true);
+    return read.lesson && !read.lesson->questions.isEmpty();
 }
 
 } // namespace wk

@@ -37,6 +37,9 @@ public:
     // Appends one question line and closes the file at once.
     bool add(const QString& questionFile) const;
     bool remove() const;
+    // Whether the file exists and lists at least one question: a head alone
+    // gives the pupil nothing to repeat.
+    bool holdsQuestions() const;
 
     static QByteArray headBytes(const Head& head);
 

@@ -16,7 +16,10 @@ namespace wk {
 namespace {
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
-constexpr int kFieldCount = 10;
+// Files written before the repetition column have one field less; they
+// are read as they are.
+constexpr int kOldFieldCount = 10;
+constexpr int kFieldCount = 11;
 
 std::optional<bool> parseSwitch(const QString& value)
 {
@@ -59,7 +62,10 @@ bool plausible(const QStringList& fields)
     static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+,\\d{2}$"));
     static const QRegularExpression whole(QStringLiteral("^\\d+$"));
-    return fields.size() == kFieldCount && date.match(fields[0]).hasMatch() && time.match(fields[1]).hasMatch()
+    const bool repetitionField =
+        fields.size() == kOldFieldCount
+        || (fields.size() == kFieldCount && (fields[10] == QStringLiteral("ja") || fields[10] == QStringLiteral("nein")));
+    return repetitionField && date.match(fields[0]).hasMatch() && time.match(fields[1]).hasMatch()
         && decimal.match(fields[5]).hasMatch() && decimal.match(fields[6]).hasMatch()
         && decimal.match(fields[7]).hasMatch() && whole.match(fields[8]).hasMatch()
         && whole.match(fields[9]).hasMatch();
@@ -122,7 +128,7 @@ QString resultsFolder(const ResultSettings& settings)
 QByteArray resultsHeader()
 {
     return QStringLiteral("Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;Beantwortet;"
-                          "Aufgegeben\r\n")
+                          "Aufgegeben;Wiederholung\r\n")
         .toUtf8();
 }
 
@@ -139,6 +145,7 @@ QByteArray formatResultLine(const ResultLine& l)
         number(l.percentage),
         QString::number(l.answered),
         QString::number(l.gaveUp),
+        l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
     };
     return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
 }

@@ -43,6 +43,7 @@ struct ResultLine {
     double percentage = 0;
     int answered = 0;
     int gaveUp = 0;
+    bool repetition = false; // a run of the error file, not the whole lesson
 };
 
 QByteArray resultsHeader();

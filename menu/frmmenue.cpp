@@ -291,7 +291,9 @@ void frmMenue::hoverLesson(int n)
 void frmMenue::hoverRepeat()
 {
     const ErrorFile errorFile(m_state.workingFolder);
-    if (const auto head = readLessonHead(errorFile.path())) {
+    // A head without questions (a run left by "Neu") offers nothing to repeat.
+    const auto head = errorFile.holdsQuestions() ? readLessonHead(errorFile.path()) : std::nullopt;
+    if (head) {
         m_state.applyHead(*head);
         setBubble(head->name + u' ' + head->heading + u' ' + head->remark + menutext::kBr + head->description);
     } else {
@@ -469,6 +471,13 @@ void frmMenue::startLesson()
     unsetCursor();
     if (started == LessonRunner::Start::Refused)
         return;
+    if (started == LessonRunner::Start::NoQuestions) {
+        // No grid of buttons that open nothing: the lesson pictures come back.
+        showFrame(m_fraFragen, false);
+        showFrame(m_framenue, true);
+        m_timer1.start();
+        return;
+    }
     if (started == LessonRunner::Start::Started) {
         const QImage grid = m_runner.gridPicture().isEmpty() ? QImage() : loadPicture(m_runner.gridPicture());
         m_imgFragen->setPixmap(grid.isNull() ? artPicture(QStringLiteral("repeat"), m_imgFragen->size())
@@ -480,8 +489,19 @@ void frmMenue::startLesson()
 
 void frmMenue::refreshGrid()
 {
-    if (!m_runner.running())
-        return;
+    if (m_runner.running())
+        applyGrid();
+}
+
+// Before the password is asked the new lesson's grid stands already, not
+// the last lesson's colours.
+void frmMenue::showGrid()
+{
+    applyGrid();
+}
+
+void frmMenue::applyGrid()
+{
     buildQuestionButtons();
     const auto& grid = m_runner.grid();
     for (int i = 0; i < kMaxQuestions; ++i) {

@@ -69,6 +69,7 @@ private:
     void showLessonPictures() override;
     void endProgram() override;
     void keepResult(const LessonEnd& end) override;
+    void showGrid() override;
 
     void drawPictures();
     void buildLessonFrame();
@@ -86,6 +87,7 @@ private:
     void lowerPictures();
     void startLesson();
     void refreshGrid();
+    void applyGrid();
     void showFrame(QWidget* frame, bool shown);
 
     LessonRunner m_runner;

@@ -67,12 +67,13 @@ int stageOf(int answered)
 }
 
 // Written like the program's number output: a leading blank for positive
-// numbers, a point, no trailing zeros ("83.33", "100").
+// numbers, the German decimal comma, no trailing zeros ("83,33", "100").
 QString plainNumber(double value)
 {
     QString text = QString::number(value, 'f', 2);
     while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
         text.chop(1);
+    text.replace(u'.', u',');
     return value >= 0 ? u' ' + text : text;
 }
 
@@ -114,7 +115,12 @@ Judgement judge(std::optional<LessonMode> mode, double possible, double earned, 
 
 Judgement judge(const ProgramState& state)
 {
-    return judge(state.lesson.head.lessonMode(), state.possiblePoints, state.earnedPoints, state.answeredCount);
+    // A test keeps its percentage to itself only while it runs: once it is
+    // over, "Ergebnis" judges it like any lesson.
+    auto mode = state.lesson.head.lessonMode();
+    if (state.runFinished && mode == LessonMode::Test)
+        mode = LessonMode::Uebung;
+    return judge(mode, state.possiblePoints, state.earnedPoints, state.answeredCount);
 }
 
 QString lessonJudgementText(const Lesson& lesson, double q)
@@ -134,15 +140,18 @@ QString lessonJudgementText(const Lesson& lesson, double q)
 LessonEnd lessonEnd(const ProgramState& state)
 {
     LessonEnd end;
-    QString number;
-    if (state.possiblePoints > 0) {
-        end.percentage = round2(state.earnedPoints / state.possiblePoints * 100);
-        number = plainNumber(end.percentage);
-    }
+    end.withPoints = state.possiblePoints > 0;
     // The result window's text keeps its line breaks as LF CR.
     const QString br = QStringLiteral("\n\r");
-    end.resultText = br + QStringLiteral("Du hast ") + number + QStringLiteral("% der Punkte erreicht!") + br + br
-        + lessonJudgementText(state.lesson, end.percentage);
+    if (end.withPoints) {
+        end.percentage = round2(state.earnedPoints / state.possiblePoints * 100);
+        end.resultText = br + QStringLiteral("Du hast ") + plainNumber(end.percentage)
+            + QStringLiteral("% der Punkte erreicht!") + br + br;
+    } else {
+        // Information pages only: there were no points to reach.
+        end.resultText = br;
+    }
+    end.resultText += lessonJudgementText(state.lesson, end.percentage);
     end.deleteErrorFile = end.percentage == 100 && state.answeredCount >= state.questionCount();
     return end;
 }

@@ -45,7 +45,8 @@ double round2(double value);
 struct LessonEnd {
     double percentage = 0;
     QString resultText;
-    bool deleteErrorFile = false; // otherwise the pupil is told to repeat it
+    bool deleteErrorFile = false; // otherwise the pupil may be told to repeat it
+    bool withPoints = false;      // the lesson asked questions worth points
 };
 
 QString lessonJudgementText(const Lesson& lesson, double percentage);

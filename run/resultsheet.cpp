@@ -1,5 +1,6 @@
 #include "resultsheet.h"
 
+#include "errorfile.h"
 #include "forms.h"
 #include "picture.h"
 #include "prompt.h"
@@ -70,11 +71,15 @@ FinishedLesson finishedLesson(const ProgramState& state, const LessonEnd& end, c
     f.lessonName = state.lesson.head.name.trimmed();
     f.lessonHeading = state.lesson.head.heading.trimmed();
     f.mode = modeName(state.lesson.head.lessonMode());
+    f.repetition = ErrorFile(state.workingFolder).isErrorFile(state.lessonFilePath);
     f.answers = state.answers;
-    f.earned = state.earnedPoints;
-    f.possible = state.possiblePoints;
-    f.percentage = end.percentage;
-    f.judgementText = lessonJudgementText(state.lesson, end.percentage);
+    // The totals are the sums of the rows, so the sheet always adds up.
+    for (const AnsweredQuestion& a : f.answers) {
+        f.earned += a.earned;
+        f.possible += a.possible;
+    }
+    f.percentage = f.possible > 0 ? round2(f.earned / f.possible * 100) : end.percentage;
+    f.judgementText = lessonJudgementText(state.lesson, f.percentage);
     f.gridPicture = gridPicture;
     return f;
 }
@@ -91,6 +96,7 @@ ResultLine resultLineOf(const FinishedLesson& f)
     line.percentage = f.percentage;
     line.answered = static_cast<int>(f.answers.size());
     line.gaveUp = f.gaveUpCount();
+    line.repetition = f.repetition;
     return line;
 }
 
@@ -117,6 +123,8 @@ QString resultSheetHtml(const FinishedLesson& f)
     html += row(QStringLiteral("Lektion:"), lesson);
     if (!f.mode.isEmpty())
         html += row(QStringLiteral("Art:"), f.mode.toHtmlEscaped());
+    if (f.repetition)
+        html += row(QStringLiteral("Durchgang:"), QStringLiteral("Wiederholung der Fehlerdatei"));
     html += QStringLiteral("</table><br>");
 
     if (f.answers.isEmpty()) {
@@ -189,7 +197,12 @@ QString notSaved(const QString& folder)
 }
 QString offerSheet() { return QStringLiteral("Möchtest du dein letztes Ergebnisblatt ansehen?"); }
 QString offerTitle() { return QStringLiteral("Ergebnis"); }
-QString cannotOpen() { return QStringLiteral("Das Ergebnisblatt konnte nicht geöffnet werden."); }
+QString cannotOpen(const QString& sheet)
+{
+    // The path lets the teacher find the sheet without the viewer.
+    return QStringLiteral("Das Ergebnisblatt konnte nicht geöffnet werden.\r\nDatei: %1")
+        .arg(QDir::toNativeSeparators(sheet));
+}
 } // namespace resulttext
 
 namespace {
@@ -249,7 +262,7 @@ void offerResultSheet(const ProgramState& state, Prompt& prompt, const DocumentO
     if (!prompt.askYesNo(resulttext::offerSheet(), PromptIcon::Question, resulttext::offerTitle()))
         return;
     if (!open(QUrl::fromLocalFile(state.lastResultSheet)))
-        prompt.message(resulttext::cannotOpen(), PromptIcon::Exclamation);
+        prompt.message(resulttext::cannotOpen(state.lastResultSheet), PromptIcon::Exclamation);
 }
 
 } // namespace wk

@@ -26,6 +26,7 @@ struct FinishedLesson {
     QString lessonName;
     QString lessonHeading;
     QString mode; // "Kurs", "Übung", "Test" or empty
+    bool repetition = false; // the pupil worked through the error file
     QList<AnsweredQuestion> answers;
     double earned = 0;
     double possible = 0;
@@ -50,7 +51,7 @@ namespace resulttext {
 QString notSaved(const QString& folder);
 QString offerSheet();
 QString offerTitle();
-QString cannotOpen();
+QString cannotOpen(const QString& sheet);
 } // namespace resulttext
 
 // At the end of a lesson: writes the sheet under a name no other sheet has

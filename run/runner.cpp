@@ -44,6 +44,12 @@ QString LessonRunner::intruderMessage()
     return QStringLiteral("Unbefugter Benutzer!  T s c h ü s s  ...");
 }
 
+QString LessonRunner::wrongPasswordMessage(int triesLeft)
+{
+    return QStringLiteral("Das Passwort ist falsch. Du hast noch ") + QString::number(triesLeft)
+        + (triesLeft == 1 ? QStringLiteral(" Versuch.") : QStringLiteral(" Versuche."));
+}
+
 LessonRunner::Start LessonRunner::start()
 {
     m_grid.fill(Button{});
@@ -102,6 +108,7 @@ LessonRunner::Start LessonRunner::start()
             m_grid[i].enabled = false;
     }
 
+    m_windows.showGrid();
     if (!l.password.isEmpty() && !checkPassword()) {
         m_prompt.message(intruderMessage());
         m_windows.endProgram();
@@ -120,10 +127,14 @@ LessonRunner::Start LessonRunner::start()
 bool LessonRunner::checkPassword()
 {
     const QString expected = m_state.lesson.password.toUpper();
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    constexpr int kTries = 3;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
         const auto typed = m_prompt.input(passwordPrompt(), passwordTitle(), {}, true);
         if (typed.value_or(QString()).toUpper() == expected)
             return true;
+        // A silent second box would leave the pupil guessing what went wrong.
+        if (attempt < kTries)
+            m_prompt.message(wrongPasswordMessage(kTries - attempt), PromptIcon::Exclamation);
     }
     return false;
 }
@@ -131,7 +142,7 @@ bool LessonRunner::checkPassword()
 void LessonRunner::click(int index)
 {
     if (!m_running || index < 0 || index >= m_state.questionCount() || !m_grid[index].visible
-        || !m_grid[index].enabled)
+        || !m_grid[index].enabled || m_state.scored(index))
         return;
     m_state.beginQuestion(index);
     m_grid[index].visible = false;
@@ -180,6 +191,7 @@ void LessonRunner::Schluss()
 void LessonRunner::finishLesson()
 {
     m_running = false;
+    m_state.runFinished = true;
     m_windows.showLessonPictures();
     const LessonEnd end = lessonEnd(m_state);
     m_windows.showResult(end.resultText);
@@ -187,10 +199,19 @@ void LessonRunner::finishLesson()
         return; // the pupil quit in the result window: nothing follows
     m_state.earnedPoints = round2(m_state.earnedPoints);
     const ErrorFile errorFile(m_state.workingFolder);
-    if (end.deleteErrorFile)
+    const bool test = m_state.lesson.head.lessonMode() == LessonMode::Test;
+    if (end.deleteErrorFile) {
         errorFile.remove();
-    else
-        m_prompt.message(repeatErrorFileMessage(), PromptIcon::Exclamation);
+    } else if (!test) {
+        // The pupil is sent to the error file only when this run put
+        // questions into it; a head alone is removed, so the repeat symbol
+        // never offers a repetition of nothing. A test writes no error file
+        // and leaves an earlier one alone.
+        if (end.withPoints && errorFile.holdsQuestions())
+            m_prompt.message(repeatErrorFileMessage(), PromptIcon::Exclamation);
+        else if (!errorFile.holdsQuestions())
+            errorFile.remove();
+    }
     m_windows.keepResult(end);
 }
 

@@ -31,6 +31,8 @@ public:
     virtual void endProgram() = 0;
     // The lesson's steps are over: its result may be kept for the teacher.
     virtual void keepResult(const LessonEnd&) {}
+    // The grid of the new lesson is built (before the password is asked).
+    virtual void showGrid() {}
 };
 
 // Turns a lesson file into a run: the grid of question buttons, the password,
@@ -67,6 +69,7 @@ public:
     static QString passwordPrompt();
     static QString passwordTitle();
     static QString intruderMessage();
+    static QString wrongPasswordMessage(int triesLeft);
 
 private:
     bool checkPassword();

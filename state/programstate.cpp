@@ -12,9 +12,12 @@ void ProgramState::startRun()
     lesson.skipped.clear();
     questionPoints.fill(0);
     currentFullPoints = 0;
+    currentPossible = 0;
     possiblePoints = 0;
     earnedPoints = 0;
     answeredCount = 0;
+    questionScored.fill(false);
+    runFinished = false;
     answers.clear();
     questionHeading.clear();
     questionLoaded = false;
@@ -28,6 +31,7 @@ void ProgramState::startRun()
 void ProgramState::beginQuestion(int index)
 {
     currentQuestion = index;
+    currentPossible = 0;
     questionHeading.clear();
     questionLoaded = false;
 }
@@ -39,6 +43,7 @@ void ProgramState::loadQuestion(double fullPoints, const QString& heading)
     questionPoints[currentQuestion] = fullPoints;
     possiblePoints += fullPoints;
     currentFullPoints = fullPoints;
+    currentPossible = fullPoints;
 }
 
 void ProgramState::takeDeduction(double deduction)
@@ -46,16 +51,39 @@ void ProgramState::takeDeduction(double deduction)
     questionPoints[currentQuestion] -= deduction;
 }
 
+void ProgramState::addFallbackPoints(double points)
+{
+    possiblePoints += points;
+    currentPossible += points;
+}
+
+bool ProgramState::bookQuestion()
+{
+    if (questionScored[currentQuestion])
+        return false;
+    double& points = questionPoints[currentQuestion];
+    if (points < 0)
+        points = 0;
+    earnedPoints += points;
+    questionScored[currentQuestion] = true;
+    return true;
+}
+
 void ProgramState::finishQuestion(double earned)
 {
     questionPoints[currentQuestion] = earned;
     earnedPoints += earned;
+    questionScored[currentQuestion] = true;
     answeredCount += 1;
 }
 
-void ProgramState::deferQuestion()
+bool ProgramState::deferQuestion()
 {
+    if (questionScored[currentQuestion])
+        return false;
     possiblePoints -= questionPoints[currentQuestion];
+    currentPossible = 0;
+    return true;
 }
 
 void ProgramState::recordAnswer(bool gaveUp)
@@ -66,8 +94,10 @@ void ProgramState::recordAnswer(bool gaveUp)
     // A question that was never loaded earned nothing and offered nothing.
     if (questionLoaded) {
         answer.heading = questionHeading;
-        answer.earned = questionPoints[currentQuestion];
-        answer.possible = currentFullPoints;
+        // What was booked: a question given up (or failing to open) earned
+        // nothing, whatever its aids left in its points.
+        answer.earned = questionScored[currentQuestion] ? questionPoints[currentQuestion] : 0;
+        answer.possible = currentPossible;
     }
     // Without a heading the file name tells the teacher which question it was.
     if (answer.heading.isEmpty())

@@ -37,9 +37,17 @@ public:
     std::array<double, kMaxQuestions> questionPoints{};
     int currentQuestion = 0;
     double currentFullPoints = 0;
+    // What the current question added to the possible points: its full
+    // points, and the points of a fallback choice on top.
+    double currentPossible = 0;
     double possiblePoints = 0;
     double earnedPoints = 0;
     int answeredCount = 0;
+    // Questions whose points are booked: they are never deferred, opened or
+    // booked again in this run, so earned points never exceed possible ones.
+    std::array<bool, kMaxQuestions> questionScored{};
+    // Set when the run's lesson end has been reached.
+    bool runFinished = false;
     // The heading of the question last loaded, and whether the window got
     // that far (a damaged file is counted without being loaded).
     QString questionHeading;
@@ -103,8 +111,16 @@ public:
     void beginQuestion(int index);
     void loadQuestion(double fullPoints, const QString& heading = QString());
     void takeDeduction(double deduction);
+    // A fallback choice offers points on top of the question's own.
+    void addFallbackPoints(double points);
+    // Books the current question's points (never below 0) into the earned
+    // points; false, and nothing booked, when it was booked before.
+    bool bookQuestion();
     void finishQuestion(double earned);
-    void deferQuestion();
+    // Gives the current question's points back to the possible points;
+    // false, and nothing changed, for a question already booked.
+    bool deferQuestion();
+    bool scored(int index) const { return index >= 0 && index < kMaxQuestions && questionScored[index]; }
     // Notes the current question as answered (or given up) for the result sheet.
     void recordAnswer(bool gaveUp);
 

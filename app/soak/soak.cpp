@@ -3,8 +3,8 @@
 // typing, drags, aids, defers, give-ups, restarts and quits, for a number of
 // actions or minutes. Every run prints its seed, so a failure can be played
 // again. It fails when the program crashes (the process dies), hangs (no
-// action gets through for a minute) or leaves a settings or error file that
-// no longer reads back.
+// action gets through for a minute), leaves a settings or error file that
+// no longer reads back, or shows points that do not add up.
 //
 //   soak PROGRAM_FOLDER [--seed N] [--actions N] [--minutes M]
 #include "errorfile.h"
@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,10 @@ public:
     qint64 deadlineMs = 0;
     QElapsedTimer clock;
     std::function<void()> finish;
+    // Looked at before every action, so every earlier one has had its
+    // effect: an empty text means all is well.
+    std::function<QString()> check;
+    QString broken;
     // How many actions each kind of window got: shows how deep runs went.
     std::map<QString, int> windows;
 
@@ -113,11 +118,18 @@ public:
         m_timer.start(2);
         clock.start();
     }
-    bool done() const { return actions >= budget || clock.elapsed() >= deadlineMs; }
+    bool done() const { return actions >= budget || clock.elapsed() >= deadlineMs || !broken.isEmpty(); }
 
 private:
     void act()
     {
+        if (broken.isEmpty() && check)
+            broken = check();
+        if (!broken.isEmpty()) {
+            if (finish)
+                finish();
+            return;
+        }
         if (done()) {
             if (finish)
                 finish();
@@ -248,6 +260,30 @@ bool filesReadBack(const ProgramState& state, const std::optional<QByteArray>& s
     return fine;
 }
 
+// The points a pupil sees must always make sense: never more earned than
+// possible, and at a lesson's end the result sheet's rows add up to the
+// totals the pupil was shown.
+QString pointsInvariant(const ProgramState& state)
+{
+    constexpr double kCent = 0.005;
+    if (state.earnedPoints > state.possiblePoints + 1e-9)
+        return QStringLiteral("%1 points earned of %2 possible").arg(state.earnedPoints).arg(state.possiblePoints);
+    if (!state.runFinished)
+        return {};
+    double earned = 0;
+    double possible = 0;
+    for (const AnsweredQuestion& a : state.answers) {
+        if (a.earned > a.possible + 1e-9)
+            return QStringLiteral("question %1 earned %2 of %3").arg(a.number).arg(a.earned).arg(a.possible);
+        earned += a.earned;
+        possible += a.possible;
+    }
+    if (std::abs(earned - state.earnedPoints) > kCent || std::abs(possible - state.possiblePoints) > kCent)
+        return QStringLiteral("the rows add up to %1 of %2, the lesson to %3 of %4")
+            .arg(earned).arg(possible).arg(state.earnedPoints).arg(state.possiblePoints);
+    return {};
+}
+
 // The soak plays on a copy, so that the course it was given stays as it is.
 bool copyFolder(const QString& from, const QString& to)
 {
@@ -328,6 +364,7 @@ int main(int argc, char* argv[])
         state.programFolder = programFolder;
         state.results = ResultSettings{true, results.path()};
         pupil.finish = [&state] { endProgram(state); };
+        pupil.check = [&state] { return pointsInvariant(state); };
         do {
             state.restartFlag = false;
             ++starts;
@@ -342,11 +379,18 @@ int main(int argc, char* argv[])
             backdrop.load();
             fine = filesReadBack(state, settingsBefore) && fine;
         } while (state.restartFlag && !pupil.done() && fine);
+        pupil.check = nullptr;
     }
     over = true;
     watchdog.join();
+    if (!pupil.broken.isEmpty()) {
+        std::fprintf(stderr, "soak: %s (seed %u, after %ld actions)\n", qPrintable(pupil.broken), seed,
+                     long(pupil.actions));
+        fine = false;
+    }
     std::printf("soak: %ld actions, %d starts, %.1f s, %s\n", long(pupil.actions), starts,
-                pupil.clock.elapsed() / 1000.0, fine ? "files read back" : "FILES DAMAGED");
+                pupil.clock.elapsed() / 1000.0,
+                !pupil.broken.isEmpty() ? "POINTS DO NOT ADD UP" : fine ? "files read back" : "FILES DAMAGED");
     std::printf("  %lld result sheets written\n",
                 qlonglong(QDir(results.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size()));
     for (const auto& [name, count] : pupil.windows)

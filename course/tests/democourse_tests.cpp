@@ -1,6 +1,9 @@
 // The built demo course, run the way a pupil runs it: from a click on a
 // lesson picture through every question to the result window.
+#include "errorfile.h"
+#include "files.h"
 #include "frmmenue.h"
+#include "judgement.h"
 #include "programstate.h"
 #include "pupil.h"
 #include "questionwindowsregistry.h"
@@ -8,6 +11,10 @@
 #include "resultsheet.h"
 #include "viewerwindows.h"
 
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,12 +42,17 @@ private slots:
         m_state.pupilName = QStringLiteral("Lena");
         m_state.results = ResultSettings{true, m_drives->path() + QStringLiteral("/ergebnisse")};
         m_prompt = RecordingPrompt{};
+        QDir().mkpath(m_drives->path() + QStringLiteral("/drive_c")); // the working folder
+        m_watching.onInput = nullptr;
     }
 
+    // Information pages only: the end speaks of no points, leaves no error
+    // file and sends the pupil to no repetition; the repeat symbol says so.
     void informationLessonRunsToTheResult()
     {
         frmMenue menu(m_state, m_prompt);
         menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
         Pupil pupil;
         menu.clickLesson(0);
         QVERIFY(menu.runner().running());
@@ -49,7 +61,40 @@ private slots:
         QCOMPARE(pupil.seen.count(QStringLiteral("frm0")), m_state.questionCount());
         QCOMPARE(pupil.seen.last(), QStringLiteral("frmdemo"));
         QVERIFY(!menu.runner().running());
-        QVERIFY(m_prompt.texts().isEmpty() || m_prompt.texts().last().startsWith(QStringLiteral("Du solltest")));
+        QCOMPARE(pupil.resultText.trimmed(), QStringLiteral("Du hast alle Informationsseiten gelesen. Jetzt bist du "
+                                                            "bereit für Lektion 1 über Winkel!"));
+        QCOMPARE(m_prompt.texts(), QStringList{});
+        QVERIFY(!ErrorFile(m_state.workingFolder).exists());
+
+        pointAt(menu.repeatSymbol());
+        QCOMPARE(menu.bubbleText(), QStringLiteral("Keine Fehlerdatei vorhanden."));
+        Pupil::clickAt(menu.repeatSymbol());
+        QCOMPARE(m_prompt.texts(), QStringList{});
+        QVERIFY(menu.lessonFrame()->isVisible());
+        QVERIFY(!menu.questionGrid()->isVisible());
+    }
+
+    // A run left by "Neu" leaves a head without questions: pointing at the
+    // repeat symbol offers nothing, and starting it shows the lesson
+    // pictures again instead of a grid of buttons that open nothing.
+    void anErrorFileWithoutQuestionsOffersNoRepetition()
+    {
+        const ErrorFile errorFile(m_state.workingFolder);
+        QVERIFY(errorFile.start({QStringLiteral("Winkel"), QStringLiteral("Winkel"), QStringLiteral("Lena"),
+                                 QStringLiteral("C:\\"), QString(), Value::number(0)}));
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        pointAt(menu.repeatSymbol());
+        QCOMPARE(menu.bubbleText(), QStringLiteral("Keine Fehlerdatei vorhanden."));
+
+        // A click that comes without that bubble starts the file.
+        pointAt(menu.teacher());
+        menu.clickRepeat();
+        QCOMPARE(m_prompt.texts(), QStringList{"Bitte <Neu> wählen, da die Lektion keine Fragen enthält."});
+        QVERIFY(!errorFile.exists());
+        QVERIFY(menu.lessonFrame()->isVisible());
+        QVERIFY(!menu.questionGrid()->isVisible());
     }
 
     void angleLessonAnswersItsMonoChoiceRight()
@@ -101,6 +146,185 @@ private slots:
         QCOMPARE(menu.lblprozent()->text(), formatPoints(4.0 / 6 * 100, sep) + "%");
         for (const QString& text : m_prompt.texts())
             QVERIFY2(!text.contains(QStringLiteral("noch nicht zeigen")), qPrintable(text));
+    }
+
+    // The final test played through with a press on "Zurückstellen" after
+    // the Zuordnung lang question was scored: it stays answered, its points
+    // count once. The end tells the pupil of no error file (a test writes
+    // none), and "Ergebnis" then judges the finished test by its percentage.
+    void theFinalTestScoresEveryQuestionOnce()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        pupil.deferAfterScoring = true;
+        pupil.multiTicks = std::array<bool, 5>{true, true, true, true, true}; // errors on Multiple Choice
+        m_prompt.scriptInput(QStringLiteral("Zirkel"));
+        menu.clickLesson(5);
+        QVERIFY(menu.runner().running());
+        const int longMatch = m_state.lesson.questions.indexOf(QStringLiteral("L5F06.007"));
+        QVERIFY(longMatch >= 0);
+        menu.questionButton(longMatch)->click();
+        QVERIFY(pupil.seen.contains(QStringLiteral("Zurückstellen")));
+        QCOMPARE(m_state.answeredCount, 1);
+        QCOMPARE(m_state.earnedPoints, 3.0);
+        QCOMPARE(m_state.possiblePoints, 3.0);
+        QVERIFY(!menu.questionButton(longMatch)->isVisible());
+
+        for (int i = 0; i < m_state.questionCount(); ++i) {
+            if (menu.questionButton(i)->isVisible())
+                menu.questionButton(i)->click();
+            QVERIFY2(m_state.earnedPoints <= m_state.possiblePoints, qPrintable(QString::number(i)));
+        }
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmdemo")));
+        QCOMPARE(m_state.answeredCount, m_state.questionCount());
+        QCOMPARE(m_state.possiblePoints, 30.0);
+        QVERIFY(m_state.earnedPoints < 30);
+        QCOMPARE(m_state.answers.size(), m_state.questionCount());
+        for (const QString& text : m_prompt.texts())
+            QVERIFY2(!text.contains(QStringLiteral("Fehlerdatei")), qPrintable(text));
+
+        const int percent = int(round2(m_state.earnedPoints / m_state.possiblePoints * 100));
+        menu.clickWord(2);
+        QVERIFY2(pupil.judgementText.startsWith(QString::number(percent) + u'%'), qPrintable(pupil.judgementText));
+    }
+
+    // Points that a fallback choice adds belong to the row of its question:
+    // the teacher's sheet adds up, and its total is the class results line.
+    void theResultSheetAddsUpAfterAFallbackChoice()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil; // open questions: a wrong answer, then the fallback choice
+        menu.clickLesson(1);
+        for (int i = 0; i < m_state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QVERIFY(pupil.seen.contains(QStringLiteral("fraZusatz")));
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmdemo")));
+        QCOMPARE(m_state.possiblePoints, 31.0); // 30 and the fallback point
+
+        const QString text = m_drives->path() + QStringLiteral("/blatt.txt");
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_state.lastResultSheet, text}), 0);
+        const QString sheet = QString::fromUtf8(readFile(text).value_or(QByteArray()));
+        static const QRegularExpression pointsOf(QStringLiteral("(\\d+,\\d\\d) von (\\d+,\\d\\d)"));
+        QList<std::pair<double, double>> rows;
+        for (const auto& m : pointsOf.globalMatch(sheet))
+            rows.append({QLocale(QLocale::German).toDouble(m.captured(1)), QLocale(QLocale::German).toDouble(m.captured(2))});
+        QCOMPARE(rows.size(), m_state.answers.size() + 1); // the rows and "Gesamt"
+        double earned = 0;
+        double possible = 0;
+        for (int i = 0; i + 1 < rows.size(); ++i) {
+            earned += rows[i].first;
+            possible += rows[i].second;
+        }
+        QCOMPARE(rows.last(), std::make_pair(earned, possible));
+        QCOMPARE(possible, 31.0);
+        QVERIFY2(sheet.contains(QStringLiteral("Erreicht: ") + formatPoints(earned / possible * 100, u',') + " %"),
+                 qPrintable(sheet));
+        const QList<QStringList> lines = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].mid(5, 2), (QStringList{formatPoints(earned, u','), formatPoints(possible, u',')}));
+    }
+
+    // A number-range answer written the German way counts as the number.
+    void aDecimalCommaIsADecimalMark()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        Pupil pupil;
+        pupil.openAnswer = QStringLiteral("5,0 cm");
+        menu.clickLesson(4);
+        const int open = m_state.lesson.questions.indexOf(QStringLiteral("L4F09.004"));
+        QVERIFY(open >= 0);
+        menu.questionButton(open)->click();
+        QCOMPARE(pupil.seen.count(QStringLiteral("frm4")), 1);
+        QCOMPARE(m_state.earnedPoints, 2.0);
+        for (const QString& text : m_prompt.texts())
+            QVERIFY2(!text.startsWith(QStringLiteral("Leider falsch")), qPrintable(text));
+    }
+
+    // A wrong password is named with the tries left, and behind the box the
+    // grid is the locked lesson's, not the colours of the lesson before.
+    void aWrongPasswordIsToldWithTheTriesLeft()
+    {
+        frmMenue menu(m_state, m_watching);
+        menu.show();
+        Pupil pupil;
+        menu.clickLesson(0); // information pages: blue numbers
+        for (int i = 0; i < m_state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QVERIFY(pupil.seen.contains(QStringLiteral("frmdemo")));
+
+        // Whether a button's number is drawn in blue, as the pupil sees it.
+        auto blueNumber = [](QWidget* button) {
+            const QImage image = button->grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.blue() > 150 && c.red() < 90 && c.green() < 90)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QList<bool> behindTheBox;
+        m_watching.onInput = [&] {
+            for (int i = 0; i < 2; ++i)
+                behindTheBox << blueNumber(menu.questionButton(i));
+        };
+        m_prompt.clear();
+        m_prompt.scriptInput(QStringLiteral("Zirkus"));
+        m_prompt.scriptInput(std::nullopt);
+        m_prompt.scriptInput(QStringLiteral("zirkel"));
+        menu.clickLesson(5);
+        QVERIFY(menu.runner().running());
+        const QString ask = LessonRunner::passwordPrompt();
+        QCOMPARE(m_prompt.texts(), (QStringList{ask, "Das Passwort ist falsch. Du hast noch 2 Versuche.", ask,
+                                                "Das Passwort ist falsch. Du hast noch 1 Versuch.", ask}));
+        QCOMPARE(behindTheBox, QList<bool>(6, false));
+    }
+
+    // The pupil's repetition of the error file is marked as one in the class
+    // results file and on the sheet; a sheet the viewer cannot open is
+    // named with its path.
+    void aRepetitionIsMarkedForTheTeacher()
+    {
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        Pupil pupil; // open questions wrong: they go to the error file
+        menu.clickLesson(1);
+        for (int i = 0; i < m_state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QVERIFY(m_prompt.texts().contains(repeatErrorFileMessage()));
+        QVERIFY(ErrorFile(m_state.workingFolder).holdsQuestions());
+
+        pupil.openRight = true;
+        menu.clickRepeat();
+        QVERIFY(menu.runner().running());
+        for (int i = 0; i < m_state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QVERIFY(!menu.runner().running());
+        const QList<QStringList> lines = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].mid(3, 2), (QStringList{"Winkel", "Übung"}));
+        QCOMPARE(lines[0].last(), QStringLiteral("nein"));
+        QCOMPARE(lines[1].mid(3, 2), (QStringList{"Winkel", "Übung"}));
+        QCOMPARE(lines[1].last(), QStringLiteral("ja"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            const QString text = m_drives->path() + QStringLiteral("/wiederholung.txt");
+            QCOMPARE(QProcess::execute(QStringLiteral("pdftotext"), {m_state.lastResultSheet, text}), 0);
+            QVERIFY(QString::fromUtf8(readFile(text).value_or(QByteArray())).contains(QStringLiteral("Wiederholung der Fehlerdatei")));
+        }
+
+        menu.setDocumentOpener([](const QUrl&) { return false; });
+        m_prompt.clear();
+        m_prompt.scriptYesNo(true);
+        menu.clickWord(2);
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral("Das Ergebnisblatt konnte nicht geöffnet werden.\r\nDatei: ")
+                                              + QDir::toNativeSeparators(m_state.lastResultSheet));
     }
 
     void rectangleLessonMultipleChoiceWithErrors()
@@ -226,7 +450,7 @@ private slots:
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0].mid(2, 3), (QStringList{"Lena", m_state.lesson.head.name, modeName(m_state.lesson.head.lessonMode())}));
             QCOMPARE(rows[0].mid(5), (QStringList{formatPoints(c.points, u','), formatPoints(c.points, u','), "100,00",
-                                                  QString::number(m_state.answers.size()), "0"}));
+                                                  QString::number(m_state.answers.size()), "0", "nein"}));
             QVERIFY(QFileInfo(m_state.lastResultSheet).size() > 1000);
             if (const QString copy = qEnvironmentVariable("WINKORA_SHEET_COPY"); !copy.isEmpty()) // for looking at it
                 QFile::copy(m_state.lastResultSheet, copy + QStringLiteral("/lesson%1.pdf").arg(c.lesson));
@@ -240,15 +464,52 @@ private slots:
             pupil.seen.clear();
             menu.clickWord(2);
             QCOMPARE(pupil.seen, QStringList{"frmUrteil"});
+            // The finished lesson is judged, the final test too.
+            QVERIFY2(pupil.judgementText.startsWith(QStringLiteral("100%")), qPrintable(lesson + ": " + pupil.judgementText));
             QCOMPARE(m_prompt.texts(), QStringList{resulttext::offerSheet()});
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_state.lastResultSheet)});
         }
     }
 
 private:
+    // The mouse comes over a picture of the menu.
+    static void pointAt(QWidget* widget)
+    {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(widget, &enter);
+    }
+
+    // Lets a test look at the windows while an input box is up.
+    class WatchingPrompt final : public Prompt {
+    public:
+        explicit WatchingPrompt(RecordingPrompt& inner) : m_inner(inner) {}
+        std::function<void()> onInput;
+
+        void message(const QString& text, PromptIcon icon, const QString& title) override
+        {
+            m_inner.message(text, icon, title);
+        }
+        bool askYesNo(const QString& text, PromptIcon icon, const QString& title) override
+        {
+            return m_inner.askYesNo(text, icon, title);
+        }
+        std::optional<QString> input(const QString& text, const QString& title, const QString& initial,
+                                     bool secret) override
+        {
+            if (onInput)
+                onInput();
+            return m_inner.input(text, title, initial, secret);
+        }
+        void beep() override { m_inner.beep(); }
+
+    private:
+        RecordingPrompt& m_inner;
+    };
+
     std::unique_ptr<QTemporaryDir> m_drives;
     ProgramState m_state;
     RecordingPrompt m_prompt;
+    WatchingPrompt m_watching{m_prompt};
 };
 
 QTEST_MAIN(DemoCourseTest)

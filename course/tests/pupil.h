@@ -9,6 +9,7 @@
 #include "frm6.h"
 #include "frm7.h"
 #include "frm9.h"
+#include "judgementwindows.h"
 #include "threed.h"
 
 #include <QApplication>
@@ -44,12 +45,25 @@ public:
     QString openAnswer = QStringLiteral("45");
     bool openRight = false; // answer open questions with their first right answer
     QStringList flashed; // what the flash word showed first
+    // Zuordnung lang: once scored, presses "Zurückstellen" before "Weiter".
+    bool deferAfterScoring = false;
+    QString resultText;    // what the last result window said
+    QString judgementText; // what the last judgement window said
+
+    // A press and release of the left button at the middle of the widget,
+    // given to its top-level window as the mouse would give it.
+    static void clickAt(QWidget* widget)
+    {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    }
 
 private:
     void act()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        // The menu stays open for the whole program; the test plays on it.
+        if (!modal || !modal->isVisible() || modal->objectName() == QStringLiteral("frmMenue"))
             return;
         if (auto* page = qobject_cast<frm0*>(modal)) {
             seen << QStringLiteral("frm0");
@@ -93,6 +107,8 @@ private:
                 open->answerBox()->setPlainText(openRight ? open->question().rightAnswers[0] : openAnswer);
                 later(open->submitButton());
             }
+        } else if (auto* longMatch = qobject_cast<frm7*>(modal)) {
+            playLongMatch(longMatch);
         } else if (auto* window = qobject_cast<QuestionWindow*>(modal); window && window->continueButton()->isVisible()) {
             later(window->continueButton());
         } else if (auto* matching = qobject_cast<frm3*>(modal)) {
@@ -114,10 +130,12 @@ private:
                 QTest::keyClick(pictures->target(k), Qt::Key_Space);
             }
             later(pictures->submitButton());
-        } else if (auto* longMatch = qobject_cast<frm7*>(modal)) {
-            playLongMatch(longMatch);
         } else {
             seen << modal->objectName();
+            if (auto* result = qobject_cast<frmdemo*>(modal))
+                resultText = result->lblIMG()->text();
+            if (auto* judgement = qobject_cast<frmUrteil*>(modal))
+                judgementText = judgement->lbl1()->text();
             modal->close();
         }
     }
@@ -140,6 +158,12 @@ private:
     void playLongMatch(frm7* window)
     {
         if (window->continueButton()->isVisible()) {
+            if (deferAfterScoring && m_deferTried != window) {
+                m_deferTried = window;
+                seen << QStringLiteral("Zurückstellen");
+                clickAt(window->deferButton());
+                return;
+            }
             later(window->continueButton());
             return;
         }
@@ -178,6 +202,7 @@ private:
 
     QTimer m_timer;
     QPointer<QObject> m_played; // a new window may take the place of the last
+    QPointer<QObject> m_deferTried;
 };
 
 } // namespace wk::testing

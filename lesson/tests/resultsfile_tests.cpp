@@ -35,20 +35,20 @@ TEST(ResultsFile, LineFormatQuotesAndDefusesWhatASpreadsheetWouldMisread)
         QString lesson;
         QByteArray expected;
     } cases[] = {
-        {"plain", "Lena", "Winkel", "16.12.2026;09:05:07;Lena;Winkel;Übung;24,50;30,00;81,67;9;1\r\n"},
-        {"semicolon", "Lena;Marie", "Winkel", "16.12.2026;09:05:07;\"Lena;Marie\";Winkel;Übung;24,50;30,00;81,67;9;1\r\n"},
+        {"plain", "Lena", "Winkel", "16.12.2026;09:05:07;Lena;Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
+        {"semicolon", "Lena;Marie", "Winkel", "16.12.2026;09:05:07;\"Lena;Marie\";Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
         {"quote", "Lena \"Lu\"", "Winkel",
-         "16.12.2026;09:05:07;\"Lena \"\"Lu\"\"\";Winkel;Übung;24,50;30,00;81,67;9;1\r\n"},
+         "16.12.2026;09:05:07;\"Lena \"\"Lu\"\"\";Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
         {"formula", "=HYPERLINK(\"x\")", "+1",
-         "16.12.2026;09:05:07;\"'=HYPERLINK(\"\"x\"\")\";'+1;Übung;24,50;30,00;81,67;9;1\r\n"},
-        {"line break", "Lena", "Winkel\r\nmessen", "16.12.2026;09:05:07;Lena;Winkel  messen;Übung;24,50;30,00;81,67;9;1\r\n"},
+         "16.12.2026;09:05:07;\"'=HYPERLINK(\"\"x\"\")\";'+1;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
+        {"line break", "Lena", "Winkel\r\nmessen", "16.12.2026;09:05:07;Lena;Winkel  messen;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
     };
     for (const auto& c : cases) {
         const QByteArray written = formatResultLine(line(c.pupil, c.lesson));
         EXPECT_EQ(written, c.expected) << c.name;
         // What is written reads back to the same fields.
         const QStringList fields = splitResultLine(QString::fromUtf8(written.chopped(2)));
-        ASSERT_EQ(fields.size(), 10) << c.name;
+        ASSERT_EQ(fields.size(), 11) << c.name;
         EXPECT_TRUE(fields[2].endsWith(c.pupil)) << c.name;
     }
 }
@@ -61,7 +61,7 @@ TEST(ResultsFile, AppendingStartsWithBomAndHeaderAndSurvivesAHalfLine)
     ASSERT_TRUE(appendResultLine(csv, line("Tom")));
     const QByteArray bytes = readFile(csv).value();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;"
-                                 "Beantwortet;Aufgegeben\r\n"));
+                                 "Beantwortet;Aufgegeben;Wiederholung\r\n"));
     EXPECT_EQ(bytes.count("Datum;"), 1);
 
     // A program killed in the middle of a line (an older version, or the
@@ -75,7 +75,26 @@ TEST(ResultsFile, AppendingStartsWithBomAndHeaderAndSurvivesAHalfLine)
     EXPECT_EQ(rows[1][2], "Tom");
     EXPECT_EQ(rows[2][2], "Ben");
     EXPECT_EQ(rows[2], (QStringList{"16.12.2026", "09:05:07", "Ben", "Winkel", "Übung", "24,50", "30,00", "81,67", "9",
-                                    "1"}));
+                                    "1", "nein"}));
+}
+
+// A repetition of the error file is marked in a last column of its own, so
+// a file begun before that column still reads, its old lines included.
+TEST(ResultsFile, ARepetitionIsMarkedInTheLastColumn)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/Ergebnisse.csv";
+    ASSERT_TRUE(replaceFile(csv, "\xEF\xBB\xBF" "Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;"
+                                 "Beantwortet;Aufgegeben\r\n"
+                                 "15.12.2026;10:00:00;Mia;Winkel;Übung;20,00;30,00;66,67;9;0\r\n"));
+    ResultLine repetition = line("Lena");
+    repetition.repetition = true;
+    ASSERT_TRUE(appendResultLine(csv, repetition));
+    const QList<QStringList> rows = readResultLines(csv);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].size(), 10);
+    EXPECT_EQ(rows[1].mid(2, 3), (QStringList{"Lena", "Winkel", "Übung"}));
+    EXPECT_EQ(rows[1].last(), "ja");
 }
 
 TEST(ResultsFile, AnUnwritableFolderIsReportedNotHidden)

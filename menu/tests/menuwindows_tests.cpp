@@ -1,3 +1,4 @@
+#include "errorfile.h"
 #include "files.h"
 #include "forms.h"
 #include "frmhallo.h"
@@ -188,6 +189,7 @@ private slots:
             state.loadQuestion(2);
             state.finishQuestion(1);
             state.pointsChanged(); // as the completion does
+            ErrorFile(state.workingFolder).add(state.lesson.questions.value(state.currentQuestion)); // not all points
             return QuestionOutcome::Answered;
         });
         frmMenue menu(m_state, m_prompt);
@@ -228,7 +230,7 @@ private slots:
         frmMenue menu(m_state, m_prompt);
         menu.show();
         menu.clickLesson(3);
-        QCOMPARE(m_prompt.entries().size(), 4);
+        QCOMPARE(m_prompt.entries().size(), 6); // three tries, each wrong one told but the last
         QVERIFY(m_prompt.entries()[0].secret);
         QCOMPARE(m_prompt.texts().last(), LessonRunner::intruderMessage());
         QVERIFY(m_state.endRequested);

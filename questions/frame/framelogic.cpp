@@ -26,6 +26,7 @@ QString numberText(double value)
     }
     if (digits.startsWith(QStringLiteral("0.")))
         digits.remove(0, 1);
+    digits.replace(u'.', u','); // the pupil reads German numbers
     if (digits == u"0")
         return QStringLiteral(" 0");
     return (value < 0 ? u'-' : u' ') + digits;
@@ -69,6 +70,10 @@ bool freeHelp(const ProgramState& state)
 
 bool chargeAid(ProgramState& state, Prompt& prompt, double deduction, bool tipStyle)
 {
+    // Aids end with the completion: a question whose points are booked is
+    // never charged again.
+    if (state.scored(state.currentQuestion))
+        return false;
     if (deduction != 0) {
         const QString question = tipStyle ? tipDeductionQuestion(deduction) : viewerDeductionQuestion(deduction);
         if (!prompt.askYesNo(question))
@@ -159,12 +164,9 @@ QString preview() { return QStringLiteral("Vergrößere mich durch Mausklick!");
 
 } // namespace frame
 
-void Completion::book(ProgramState& state)
+bool Completion::book(ProgramState& state)
 {
-    double& points = state.questionPoints[state.currentQuestion];
-    if (points < 0)
-        points = 0;
-    state.earnedPoints += points;
+    return state.bookQuestion();
 }
 
 bool Completion::needsErrorFile(const ProgramState& state)

@@ -67,7 +67,8 @@ CommonFields commonFieldsOf(const Question& q)
 
 namespace frame {
 
-// Number texts of the messages: " 2", " 2.5", " .5", "-.5".
+// Number texts of the messages, with the German decimal comma: " 2",
+// " 2,5", " ,5", "-,5".
 QString numberText(double value);
 QString roundedNumberText(double value);
 QString trimmed(const QString& numberText);
@@ -129,8 +130,9 @@ QString preview();
 
 // The end of every evaluation: points booked, menu labels, error file.
 struct Completion {
-    // Books the question points (never below 0) into the earned points.
-    static void book(ProgramState& state);
+    // Books the question points (never below 0) into the earned points,
+    // once: false for a question booked before.
+    static bool book(ProgramState& state);
     // Whether the question goes to the error file.
     static bool needsErrorFile(const ProgramState& state);
     // Adds it to the error file when needed; false if that failed.

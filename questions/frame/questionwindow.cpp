@@ -143,7 +143,12 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
         m_submit->setIcon(tick);
         m_submit->setIconSize(tick.size());
     }
-    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        // A click that arrives after the completion (a double click's second
+        // half) must not evaluate the booked question again.
+        if (!m_state.scored(m_state.currentQuestion))
+            submit();
+    });
 
     m_continue = new SSCommand(this, QStringLiteral("Weiter"));
     m_continue->setObjectName(QStringLiteral("cmdOk"));
@@ -199,6 +204,9 @@ bool QuestionWindow::load()
     m_prompt.message(questiontext::damagedFile(questionPath()));
     if (testMode())
         m_prompt.message(questiontext::testModeWarning());
+    // Counted without points; a file that failed late (a missing texture)
+    // has its points among the possible ones already, and its row says 0.
+    m_state.questionPoints[m_state.currentQuestion] = 0;
     m_state.answeredCount += 1;
     return false;
 }
@@ -430,9 +438,18 @@ void QuestionWindow::openNotes()
 
 void QuestionWindow::deferQuestion()
 {
+    // A question whose points are booked stays answered: deferring it would
+    // bring its grid button back and book its points a second time.
+    if (m_closed)
+        return;
+    if (!m_state.deferQuestion()) {
+        if (m_defer)
+            m_defer->setEnabled(false);
+        return;
+    }
+    m_closed = true;
     m_timer1.stop();
     m_timer2.stop();
-    m_state.deferQuestion();
     m_state.overwriteMode = false;
     m_outcome = QuestionOutcome::Deferred;
     accept();
@@ -440,12 +457,16 @@ void QuestionWindow::deferQuestion()
 
 void QuestionWindow::completionShowContinue()
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     m_submit->hide();
     m_continue->show();
 }
 
 void QuestionWindow::completionBook()
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     Completion::book(m_state);
 }
 
@@ -484,6 +505,8 @@ void QuestionWindow::completionMenu()
 
 void QuestionWindow::completionFinish(bool gaveUp)
 {
+    if (m_defer)
+        m_defer->setEnabled(false);
     m_attempts = 0;
     m_points->setEnabled(false);
     m_state.overwriteMode = false;
@@ -510,6 +533,11 @@ void QuestionWindow::blinkOn()
 
 void QuestionWindow::continueQuestion()
 {
+    // Once closed, a click still on its way (a double click's second half)
+    // must not count the question a second time.
+    if (m_closed)
+        return;
+    m_closed = true;
     m_timer1.stop();
     m_timer2.stop();
     m_state.answeredCount += 1;

@@ -125,6 +125,7 @@ private:
     CommonFields m_common;
     QuestionOutcome m_outcome = QuestionOutcome::Quit;
     bool m_gaveUp = false;
+    bool m_closed = false; // continued or deferred: the window is done
     bool m_noPicture = true;
     bool m_outsideMark = false;
 

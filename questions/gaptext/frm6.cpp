@@ -237,6 +237,13 @@ void frm6::select(GapSelection s)
 void frm6::doubleClicked(const QPoint& position)
 {
     const int at = m_text->cursorForPosition(position).position();
+    // A filled gap is marked again by a double click on its entry, so a
+    // wrong choice can be changed without starting again.
+    if (const auto gap = filledGapHolding(m_answer, at)) {
+        select(m_answer.filled[*gap - 1]);
+        m_locked = true;
+        return;
+    }
     const MarkedGap marked = adjustGapSelection(m_answer.currentText, wordAt(m_answer.currentText, at));
     select(marked.selection);
     m_locked = marked.locked;
@@ -247,17 +254,36 @@ void frm6::markGap(int digit)
     if (const auto marker = gapMarker(m_answer.currentText, digit)) {
         select(*marker);
         m_text->setFocus();
+    } else if (digit >= 1 && digit <= 9 && m_answer.filled[digit - 1].length > 0) {
+        select(m_answer.filled[digit - 1]);
+        m_text->setFocus();
     }
 }
 
 void frm6::clickPanel(int k)
 {
-    if (const auto gap = selectedGap(m_answer.currentText, selection())) {
+    // Once the points are booked the text stays as it was scored.
+    if (m_finished)
+        return;
+    const GapSelection marked = selection();
+    std::optional<int> gap = selectedGap(m_answer.currentText, marked);
+    if (!gap && (gap = filledGapAt(m_answer, marked))) {
+        // The entry it held goes back to its panel.
+        const QString earlier = m_answer.entries[*gap - 1];
+        for (int j = 0; j < 9; ++j) {
+            if (m_panels[j]->isHidden() && m_question.gaps[j].choice == earlier) {
+                m_panels[j]->show();
+                break;
+            }
+        }
+    }
+    if (gap) {
         const QString choice = m_question.gaps[k].choice;
+        select(marked);
         QTextCursor cursor = m_text->textCursor();
-        cursor.insertText(choice);
+        cursor.insertText(choice); // in place, so the text keeps its scroll position
         m_text->setTextCursor(cursor);
-        m_answer.entries[*gap - 1] = choice;
+        fillGap(m_answer, marked, *gap, choice);
         m_answer.currentText = m_text->toPlainText();
         m_panels[k]->hide();
         m_locked = true;
@@ -271,6 +297,7 @@ void frm6::startAgain()
     if (!m_prompt.askYesNo(gaptexttext::startAgainQuestion()))
         return;
     m_answer.entries = {};
+    m_answer.filled = {};
     for (int k = 0; k < 9; ++k) {
         const QString& choice = m_question.gaps[k].choice;
         if (!choice.trimmed().isEmpty()) {
@@ -284,10 +311,7 @@ void frm6::startAgain()
 
 int frm6::digitOf(const QKeyEvent* event)
 {
-    if (event->modifiers() & Qt::KeypadModifier)
-        return 0;
-    const int key = event->key();
-    return key >= Qt::Key_1 && key <= Qt::Key_9 ? key - Qt::Key_0 : 0;
+    return gapDigitOf(event->key(), event->text(), event->modifiers() & Qt::KeypadModifier);
 }
 
 void frm6::keyPressEvent(QKeyEvent* event)
@@ -395,6 +419,9 @@ void frm6::submit()
             }
         }
         m_locked = true;
+        m_finished = true;
+        for (SSPanel* panel : m_panels)
+            panel->setEnabled(false);
         completionBook();
         completionAidsOff();
         tip1()->setEnabled(false);

@@ -59,6 +59,7 @@ private:
     GapTextAnswer m_answer;
     int m_errors = 0;
     bool m_locked = true;
+    bool m_finished = false; // the points are booked
     QPlainTextEdit* m_text = nullptr;
     QGroupBox* m_hint = nullptr;
     std::array<SSPanel*, 9> m_panels{};

@@ -89,6 +89,52 @@ std::optional<int> selectedGap(const QString& text, GapSelection s)
     return marker[1].unicode() - u'0';
 }
 
+void fillGap(GapTextAnswer& answer, GapSelection selection, int gap, const QString& choice)
+{
+    if (gap < 1 || gap > 9)
+        return;
+    answer.currentText.replace(selection.start, selection.length, choice);
+    const int shift = static_cast<int>(choice.size()) - selection.length;
+    for (GapSelection& other : answer.filled) {
+        if (other.length > 0 && other.start > selection.start)
+            other.start += shift;
+    }
+    answer.entries[gap - 1] = choice;
+    answer.filled[gap - 1] = {selection.start, static_cast<int>(choice.size())};
+}
+
+std::optional<int> filledGapAt(const GapTextAnswer& answer, GapSelection selection)
+{
+    for (int n = 0; n < 9; ++n) {
+        if (answer.filled[n].length > 0 && answer.filled[n] == selection)
+            return n + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> filledGapHolding(const GapTextAnswer& answer, int position)
+{
+    for (int n = 0; n < 9; ++n) {
+        const GapSelection& f = answer.filled[n];
+        if (f.length > 0 && position >= f.start && position < f.start + f.length)
+            return n + 1;
+    }
+    return std::nullopt;
+}
+
+int gapDigitOf(int key, const QString& text, bool keypad)
+{
+    if (keypad)
+        return 0;
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    // Shift with a digit gives the symbol above it; on a German keyboard
+    // these are the symbols of the keys 1 to 9.
+    static const QString shifted = QStringLiteral("!\"§$%&/()");
+    const qsizetype at = text.size() == 1 ? shifted.indexOf(text[0]) : -1;
+    return at >= 0 ? static_cast<int>(at) + 1 : 0;
+}
+
 int unfilledGaps(const QString& text)
 {
     int count = 0;

@@ -43,10 +43,24 @@ QString gapBoxText(const QString& fileText);
 
 struct GapTextAnswer {
     std::array<QString, 9> entries; // panel text put into each gap
+    std::array<GapSelection, 9> filled{}; // where each filled gap's entry stands in the text
     bool chosen = false;            // a choice panel was clicked
     QString currentText;            // the gap text as it stands now
     int attempts = 0;
 };
+
+// Puts a choice into gap n (1 to 9) at the selection, which holds its marker
+// or its earlier entry; the places of the other entries follow.
+void fillGap(GapTextAnswer& answer, GapSelection selection, int gap, const QString& choice);
+// The filled gap whose entry the selection covers exactly, or that holds the
+// position (a double click on an entry).
+std::optional<int> filledGapAt(const GapTextAnswer& answer, GapSelection selection);
+std::optional<int> filledGapHolding(const GapTextAnswer& answer, int position);
+
+// The gap a digit key stands for, on the main keyboard with or without
+// Shift: the shifted digits of a German keyboard count as their digit.
+// 0 for any other key.
+int gapDigitOf(int key, const QString& text, bool keypad);
 
 struct GapTextVerdict {
     enum class Step { Open, Retry, Completed, GaveUp };

@@ -30,6 +30,21 @@ bool prefixMatches(const QString& typed, const std::array<QString, 3>& accepted,
 
 } // namespace
 
+QString matchingComparable(const MatchingSetup& s, const QString& text)
+{
+    QString comparable = trimBlanks(text);
+    if (s.removeSpaces)
+        comparable.remove(u' ');
+    return comparable;
+}
+
+bool matchingFieldRight(const MatchingSetup& s, int field, const QString& text)
+{
+    const QString typed = matchingComparable(s, text);
+    const auto& a = s.accepted[field];
+    return typed == trimBlanks(a[0]) || typed == a[1] || typed == a[2];
+}
+
 MatchingSetup matchingSetup(const MatchingQuestion& q)
 {
     MatchingSetup s;
@@ -86,27 +101,28 @@ ColourHelp colourHelp(const MatchingSetup& s, int field, const std::array<QStrin
         }
     }
     help.disableDefer = true;
+    // What the pupil typed, compared the way the evaluation compares it.
+    const QString comparable = matchingComparable(s, typed);
 
     const QString& first = s.accepted[field][0];
-    if (first.size() <= 2 && typed != first && typed.compare(first, Qt::CaseInsensitive) == 0)
+    if (first.size() <= 2 && comparable != first && comparable.compare(first, Qt::CaseInsensitive) == 0)
         prompt.message(matchingtext::caseHint());
 
     if (level == 1) {
         for (const QString& answer : s.accepted[field]) {
-            if (typed.compare(answer, Qt::CaseInsensitive) == 0) {
+            if (comparable.compare(answer, Qt::CaseInsensitive) == 0) {
                 help.solved = true;
                 help.text = answer;
             }
         }
         if (!help.solved && !s.listLayout)
-            help.colour = prefixMatches(typed, s.accepted[field], Qt::CaseInsensitive) ? PrefixColour::Green : PrefixColour::Red;
+            help.colour = prefixMatches(comparable, s.accepted[field], Qt::CaseInsensitive) ? PrefixColour::Green
+                                                                                            : PrefixColour::Red;
     } else if (level == 0) {
         if (!s.listLayout)
-            help.colour = prefixMatches(typed, s.accepted[field], Qt::CaseSensitive) ? PrefixColour::Green : PrefixColour::Red;
-        for (const QString& answer : s.accepted[field]) {
-            if (typed == answer)
-                help.solved = true;
-        }
+            help.colour = prefixMatches(comparable, s.accepted[field], Qt::CaseSensitive) ? PrefixColour::Green
+                                                                                          : PrefixColour::Red;
+        help.solved = matchingFieldRight(s, field, typed);
     }
     return help;
 }
@@ -178,12 +194,8 @@ MatchingVerdict evaluateMatching(const MatchingSetup& s, MatchingAnswer& answer,
     }
 
     for (int i = 0; i < 5; ++i) {
-        QString text = trimBlanks(answer.texts[i]);
-        if (s.removeSpaces)
-            text.remove(u' ');
-        verdict.texts[i] = text;
-        const auto& a = s.accepted[i];
-        verdict.right[i] = !s.shown(i) || text == trimBlanks(a[0]) || text == a[1] || text == a[2];
+        verdict.texts[i] = matchingComparable(s, answer.texts[i]);
+        verdict.right[i] = !s.shown(i) || matchingFieldRight(s, i, answer.texts[i]);
         if (!verdict.right[i])
             verdict.errors += 1;
     }

@@ -41,6 +41,11 @@ bool matchingOffersTip1(const MatchingSetup& setup, double tip1Deduction, double
 // answer, red when it cannot.
 enum class PrefixColour { Green, Red };
 
+// The one comparison of a typed answer, used while typing and when scored:
+// surrounding blanks dropped, and every blank when the question removes them.
+QString matchingComparable(const MatchingSetup& setup, const QString& text);
+bool matchingFieldRight(const MatchingSetup& setup, int field, const QString& text);
+
 // The colour help after a key release in a field that is not locked.
 struct ColourHelp {
     bool disableDefer = false;

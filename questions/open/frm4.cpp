@@ -386,7 +386,9 @@ bool frm4::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_box->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-            if (!m_box->isReadOnly() && boxText() != m_question.presetAnswer
+            // Without a preset answer there is nothing to bring back, and
+            // the question would only offer to wipe the pupil's answer.
+            if (!m_box->isReadOnly() && !m_question.presetAnswer.isEmpty() && boxText() != m_question.presetAnswer
                 && m_prompt.askYesNo(openq::restorePresetQuestion()))
                 setBoxText(m_question.presetAnswer);
             return true;

@@ -4,6 +4,8 @@
 #include "programstate.h"
 #include "prompt.h"
 
+#include <QRegularExpression>
+
 namespace wk::openq {
 
 namespace {
@@ -67,10 +69,13 @@ bool matches(const QString& answer, const QString& expected, double mode)
 
 QString digitsAndPoints(const QString& answer)
 {
+    // A German pupil writes 90,5 for 90.5: the comma is a decimal mark too.
     QString result;
     for (QChar c : answer) {
         if ((c >= u'0' && c <= u'9') || c == u'.')
             result.append(c);
+        else if (c == u',')
+            result.append(u'.');
     }
     return result;
 }
@@ -135,14 +140,30 @@ QString retryMessage(double attemptsLeft)
         + (attemptsLeft == 1 ? QStringLiteral(" Versuch.") : QStringLiteral(" Versuche."));
 }
 
+namespace {
+
+// A right answer that is a plain decimal number ("89.5") is shown the German
+// way ("89,5") where the question reads a comma as the decimal mark.
+QString shownAnswer(const OpenQuestion& q, const QString& answer)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[-+]?\\d*\\.\\d+$"));
+    if (q.numberRange.toNumber() != 1 || !decimal.match(answer).hasMatch())
+        return answer;
+    QString shown = answer;
+    shown.replace(u'.', u',');
+    return shown;
+}
+
+} // namespace
+
 QString solutionMessage(const OpenQuestion& q, double modeInUse)
 {
-    const QString first = q.rightAnswers[0];
+    const QString first = shownAnswer(q, q.rightAnswers[0]);
     if (modeInUse < 2 && q.ignoreBlanks.toNumber() == 0) {
         if (q.attemptsAllowed > 1) {
             QString text = QStringLiteral("Leider falsch. Jetzt ist Schluss. Richtige Eingaben wären:");
             for (const QString& right : q.rightAnswers)
-                text += QStringLiteral("\r\n") + right;
+                text += QStringLiteral("\r\n") + shownAnswer(q, right);
             return text;
         }
         return QStringLiteral("Leider falsch. Eine richtige Eingabe wäre >") + first + u'<';
@@ -190,11 +211,12 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         s.modeInUse = savedMode;
 
     bool right = false;
+    int rightAnswer = -1; // the right answer matched, or -1 for the number range
     for (int k = 0; k < 6; ++k) {
         if (q.rightAnswers[k].isEmpty() || !matches(answer, q.rightAnswers[k], s.modeInUse))
             continue;
         right = true;
-        setFeedback(s, {test ? continueHint() : q.rightFeedback[k], kBlue, true});
+        rightAnswer = k;
         break;
     }
 
@@ -202,24 +224,27 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
         // From here on the answer is its digits.
         answer = digitsAndPoints(answer);
         const double value = leadingNumber(answer);
-        if (leadingNumber(q.rightAnswers[1]) <= value && value <= leadingNumber(q.rightAnswers[2])) {
-            right = true;
-            if (test) {
-                setFeedback(s, {continueHint(), kBlue, true});
-            } else {
-                setFeedback(s, {s.feedback.text, kBlue, s.feedback.shown});
-                prompt.message(q.rightFeedback[0], PromptIcon::Exclamation);
-            }
-        }
+        right = leadingNumber(q.rightAnswers[1]) <= value && value <= leadingNumber(q.rightAnswers[2]);
     }
 
+    // The exclusion is decided before any praise is shown, so the pupil is
+    // never told "right" and "wrong" about one answer. In a test it stays
+    // silent: nothing tells right from wrong before the lesson's end.
     if (right && !trimBlanks(q.exclusionTerm).isEmpty() && answer.contains(q.exclusionTerm, Qt::CaseInsensitive)) {
-        prompt.message(q.exclusionMessage, PromptIcon::Critical);
         right = false;
         verdict.excluded = true;
-        // The right answer's feedback would contradict the verdict.
+        setFeedback(s, test ? FeedbackLabel{continueHint(), kBlue, true} : FeedbackLabel{});
         if (!test)
-            setFeedback(s, {});
+            prompt.message(q.exclusionMessage, PromptIcon::Critical);
+    } else if (right && rightAnswer >= 0) {
+        setFeedback(s, {test ? continueHint() : q.rightFeedback[rightAnswer], kBlue, true});
+    } else if (right) {
+        if (test) {
+            setFeedback(s, {continueHint(), kBlue, true});
+        } else {
+            setFeedback(s, {s.feedback.text, kBlue, s.feedback.shown});
+            prompt.message(q.rightFeedback[0], PromptIcon::Exclamation);
+        }
     }
     verdict.right = right;
 
@@ -276,7 +301,7 @@ FallbackVerdict evaluateFallback(const OpenQuestion& q, std::optional<int> selec
                        PromptIcon::Exclamation);
     double& points = state.questionPoints[state.currentQuestion];
     points = 0;
-    state.possiblePoints += q.fallbackPoints;
+    state.addFallbackPoints(q.fallbackPoints);
     if (verdict.right)
         points = q.fallbackPoints;
     return verdict;

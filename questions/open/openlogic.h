@@ -44,7 +44,8 @@ inline constexpr int kMaxAnswerLength = 240;
 // Comparison modes 1 equal, 2 equal ignoring case, 3 contains, 4 contains
 // ignoring case; any other mode matches nothing.
 bool matches(const QString& answer, const QString& expected, double mode);
-// Only the digits and points of the answer, so "3,14" reads 314.
+// Only the digits and decimal marks of the answer, a comma turned into a
+// point, so "3,14" reads 3.14 like "3.14".
 QString digitsAndPoints(const QString& answer);
 // The leading decimal number with a point as decimal mark, 0 for none.
 double leadingNumber(const QString& text);

@@ -563,7 +563,14 @@ void frm9::submit()
     const bool gaveUp = verdict.step == PicturesVerdict::Step::GaveUp;
     if (!gaveUp) {
         hold(0);
+        // In a test nothing tells right from wrong before the lesson's end:
+        // no marks and no solution row, the pictures stay where they were put.
+        const bool reveal = !testMode();
         for (int k = 1; k <= m_count; ++k) {
+            m_sources[k - 1]->setEnabled(false);
+            m_targets[k - 1]->setEnabled(false);
+            if (!reveal)
+                continue;
             const int left = columnLeft(m_count, k);
             QLabel* mark = verdict.hits[k - 1] ? m_ok[k - 1] : m_no[k - 1];
             mark->move(Twips::px(left + 600), mark->y());
@@ -571,13 +578,11 @@ void frm9::submit()
             mark->raise();
             // The solution row: every source under its own column.
             m_sources[k - 1]->setPixmap(m_sourcePixmaps[k - 1]);
-            m_sources[k - 1]->setEnabled(false);
             placeSource(k, k);
             m_sources[k - 1]->show();
             m_sourceCaptions[k - 1]->show();
-            m_targets[k - 1]->setEnabled(false);
         }
-        for (int k = 1; k <= m_count; ++k)
+        for (int k = 1; reveal && k <= m_count; ++k)
             (verdict.hits[k - 1] ? m_ok[k - 1] : m_no[k - 1])->raise();
         completionShowContinue();
         completionBook();

@@ -77,15 +77,16 @@ TEST(LessonEnd, ResultTextAndErrorFileDecision)
         QString text;
         bool deleteErrorFile;
     } cases[] = {
-        {"62.5 % picks X2", endedRun(8, 5, 4, 4), br + "Du hast  62.5% der Punkte erreicht!" + br + br + "X2", false},
+        {"62.5 % picks X2", endedRun(8, 5, 4, 4), br + "Du hast  62,5% der Punkte erreicht!" + br + br + "X2", false},
         {"5 % picks X5", endedRun(20, 1, 4, 4), br + "Du hast  5% der Punkte erreicht!" + br + br + "X5", false},
-        {"two thirds", endedRun(3, 2, 3, 3), br + "Du hast  66.67% der Punkte erreicht!" + br + br + "X2", false},
+        {"two thirds", endedRun(3, 2, 3, 3), br + "Du hast  66,67% der Punkte erreicht!" + br + br + "X2", false},
         {"100 % is faultless and drops the error file", endedRun(4, 4, 4, 4),
          br + "Du hast  100% der Punkte erreicht!" + br + br
              + "Fehlerfrei und volle Punktzahl in dieser Runde. Weiter so!",
          true},
-        {"no possible points: no number", endedRun(0, 0, 2, 2), br + "Du hast % der Punkte erreicht!" + br + br + "X5",
-         false},
+        // Information pages only: no points to speak of, only the lesson's
+        // text for what it reached.
+        {"no possible points: no points line", endedRun(0, 0, 2, 2), br + "X5", false},
     };
     for (const Case& c : cases) {
         const LessonEnd end = lessonEnd(c.state);

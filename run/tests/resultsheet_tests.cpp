@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,7 +64,7 @@ private slots:
         const QList<QStringList> rows = readResultLines(folder + QStringLiteral("/Ergebnisse.csv"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0], (QStringList{"16.12.2026", "10:30:00", "Lena; \"Lu\"", "Winkel", "Übung", "5,50", "9,00",
-                                       "61,11", "3", "1"}));
+                                       "61,11", "3", "1", "nein"}));
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("poppler-utils are not installed");
@@ -104,6 +105,37 @@ private slots:
                                                          QStringLiteral("80"), QStringLiteral("-singlefile"), sheet,
                                                          QString::fromLocal8Bit(keep)}));
         }
+    }
+
+    // The totals are the sums of the rows, whatever the run's totals say
+    // (a fallback choice once added a point to them only); a repetition of
+    // the error file is marked on the sheet and in the results file.
+    void theRowsAddUpAndARepetitionIsMarked()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        m_state.answers = {{2, "Winkelarten", 3, 3, false}, {3, "Messen", 1, 3, false}};
+        m_state.earnedPoints = 4;
+        m_state.possiblePoints = 5; // one point more than the rows
+        m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
+        m_state.lessonFilePath = QStringLiteral("c:\\vek-tmp\\wfehler.vek");
+        keepLessonResult(m_state, m_prompt, {80, {}, false}, {}, m_finished);
+        const QString text = m_dir->path() + QStringLiteral("/summe.txt");
+        QVERIFY(poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_state.lastResultSheet, text}));
+        const QString content = QString::fromUtf8(readFile(text).value_or(QByteArray()));
+        static const QRegularExpression pointsOf(QStringLiteral("(\\d+),(\\d\\d) von (\\d+),(\\d\\d)"));
+        QList<std::pair<double, double>> rows;
+        for (const auto& m : pointsOf.globalMatch(content))
+            rows.append({m.captured(1).toDouble() + m.captured(2).toDouble() / 100,
+                         m.captured(3).toDouble() + m.captured(4).toDouble() / 100});
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2], std::make_pair(rows[0].first + rows[1].first, rows[0].second + rows[1].second));
+        QVERIFY2(content.contains(QStringLiteral("Erreicht: 66,67 %")), qPrintable(content));
+        QVERIFY2(content.contains(QStringLiteral("Wiederholung der Fehlerdatei")), qPrintable(content));
+        const QList<QStringList> lines = readResultLines(m_state.results->folder + QStringLiteral("/Ergebnisse.csv"));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].mid(5, 3), (QStringList{"4,00", "6,00", "66,67"}));
+        QCOMPARE(lines[0].last(), QStringLiteral("ja"));
     }
 
     void theLessonsGridPictureHeadsTheSheet()
@@ -218,7 +250,8 @@ private slots:
         opens = false; // no PDF viewer on the machine
         m_prompt.scriptYesNo(true);
         offerResultSheet(m_state, m_prompt, open);
-        QCOMPARE(m_prompt.texts(), (QStringList{resulttext::offerSheet(), resulttext::cannotOpen()}));
+        QCOMPARE(m_prompt.texts(), (QStringList{resulttext::offerSheet(), resulttext::cannotOpen(m_state.lastResultSheet)}));
+        QVERIFY(m_prompt.texts().last().endsWith(QDir::toNativeSeparators(m_state.lastResultSheet)));
 
         m_prompt.clear();
         QFile::remove(m_state.lastResultSheet); // the teacher moved it away

@@ -87,12 +87,15 @@ protected:
         return result;
     }
 
-    // A question window that books full (or no) points.
+    // A question window that books full (or fewer) points; one below its
+    // full points goes to the error file outside a test, as the windows do.
     std::function<QuestionOutcome(int)> answering(double full, double earned)
     {
         return [this, full, earned](int) {
             m_state.loadQuestion(full);
             m_state.finishQuestion(earned);
+            if (earned < full && m_state.lesson.head.lessonMode() != LessonMode::Test)
+                errorFile().add(m_state.lesson.questions.value(m_state.currentQuestion));
             return QuestionOutcome::Answered;
         };
     }
@@ -286,7 +289,9 @@ TEST_F(RunnerTest, PasswordInAnyCaseAndThreeWrongTriesEndTheProgram)
     m_prompt.scriptInput(QStringLiteral("falsch"));
     m_prompt.scriptInput(QStringLiteral("kREIS"));
     EXPECT_EQ(m_runner.start(), LessonRunner::Start::Started);
-    EXPECT_EQ(m_prompt.entries().size(), 2);
+    // A wrong password is named, with the tries left.
+    EXPECT_EQ(m_prompt.texts(), (QStringList{LessonRunner::passwordPrompt(), "Das Passwort ist falsch. Du hast noch 2 Versuche.",
+                                             LessonRunner::passwordPrompt()}));
     EXPECT_TRUE(m_prompt.entries()[0].secret);
     EXPECT_EQ(m_prompt.entries()[0].text, QStringLiteral("Gib das Paßwort ein!"));
     EXPECT_EQ(m_prompt.entries()[0].title, QStringLiteral("Paßworteingabe"));

@@ -83,6 +83,32 @@ TEST(ProgramState, PointsRulesOverARun)
     EXPECT_EQ(s.percentLabel(u','), QStringLiteral("68,75%"));
 }
 
+// A booked question is never booked, deferred or opened for points again,
+// so the earned points can never pass the possible ones; the points of a
+// fallback choice belong to the question's own record.
+TEST(ProgramState, AQuestionIsBookedOnceAndItsRecordHoldsItsFallback)
+{
+    ProgramState s;
+    s.startRun();
+    s.beginQuestion(3);
+    s.loadQuestion(2, QStringLiteral("Winkel"));
+    s.addFallbackPoints(1);
+    s.questionPoints[3] = 1;
+    EXPECT_TRUE(s.bookQuestion());
+    EXPECT_TRUE(s.scored(3));
+    EXPECT_FALSE(s.deferQuestion());
+    EXPECT_FALSE(s.bookQuestion());
+    EXPECT_EQ(s.earnedPoints, 1);
+    EXPECT_EQ(s.possiblePoints, 3);
+    s.recordAnswer(false);
+    ASSERT_EQ(s.answers.size(), 1);
+    EXPECT_EQ(s.answers[0].earned, 1);
+    EXPECT_EQ(s.answers[0].possible, 3);
+
+    s.startRun();
+    EXPECT_FALSE(s.scored(3));
+}
+
 TEST(ProgramState, EmptyAnswerMarkerIsFourCharacters)
 {
     EXPECT_EQ(kEmptyAnswerMarker.size(), 4);

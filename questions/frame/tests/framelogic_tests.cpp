@@ -11,15 +11,15 @@
 
 using namespace wk;
 
-TEST(NumberTexts, BlankPointAndNoLeadingZero)
+TEST(NumberTexts, BlankCommaAndNoLeadingZero)
 {
     struct Case {
         double value;
         const char* number;
         const char* rounded;
     } cases[] = {
-        {2, " 2", " 2"}, {2.5, " 2.5", " 2.5"}, {0.5, " .5", " .5"}, {-0.5, "-.5", "-.5"},
-        {0, " 0", " 0"}, {2.456, " 2.456", " 2.46"}, {10, " 10", " 10"}, {-3.25, "-3.25", "-3.25"},
+        {2, " 2", " 2"}, {2.5, " 2,5", " 2,5"}, {0.5, " ,5", " ,5"}, {-0.5, "-,5", "-,5"},
+        {0, " 0", " 0"}, {2.456, " 2,456", " 2,46"}, {10, " 10", " 10"}, {-3.25, "-3,25", "-3,25"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frame::numberText(c.value), QString::fromUtf8(c.number)) << c.value;
@@ -30,10 +30,10 @@ TEST(NumberTexts, BlankPointAndNoLeadingZero)
 TEST(DeductionPrompt, AmountsForTipsAndViewers)
 {
     EXPECT_EQ(frame::tipDeductionQuestion(2), QStringLiteral("Du akzeptierst einen Abzug von  2 P ?"));
-    EXPECT_EQ(frame::tipDeductionQuestion(0.5), QStringLiteral("Du akzeptierst einen Abzug von 0.5 P ?"));
-    EXPECT_EQ(frame::tipDeductionQuestion(2.456), QStringLiteral("Du akzeptierst einen Abzug von  2.46 P ?"));
+    EXPECT_EQ(frame::tipDeductionQuestion(0.5), QStringLiteral("Du akzeptierst einen Abzug von 0,5 P ?"));
+    EXPECT_EQ(frame::tipDeductionQuestion(2.456), QStringLiteral("Du akzeptierst einen Abzug von  2,46 P ?"));
     EXPECT_EQ(frame::viewerDeductionQuestion(2), QStringLiteral("Du akzeptierst einen Abzug von 2 P ?"));
-    EXPECT_EQ(frame::viewerDeductionQuestion(0.25), QStringLiteral("Du akzeptierst einen Abzug von 0.25 P ?"));
+    EXPECT_EQ(frame::viewerDeductionQuestion(0.25), QStringLiteral("Du akzeptierst einen Abzug von 0,25 P ?"));
 }
 
 TEST(Aids, ChargedOnYesFreeWithoutPromptRefusedOnNo)
@@ -109,9 +109,9 @@ TEST(PointsPanel, PressedReleasedAndOpening)
     EXPECT_EQ(frame::pointsAtOpening(2), QStringLiteral(" 2 P"));
     EXPECT_EQ(frame::pointsReleased(2), QStringLiteral("2 P"));
     EXPECT_EQ(frame::pointsPressed(3), QStringLiteral("3 P"));
-    EXPECT_EQ(frame::pointsPressed(0.5), QStringLiteral("0.5 P"));
-    EXPECT_EQ(frame::pointsPressed(2.456), QStringLiteral("2.46 P"));
-    EXPECT_EQ(frame::pointsPressed(123.456), QStringLiteral("123. P")); // cut to four characters
+    EXPECT_EQ(frame::pointsPressed(0.5), QStringLiteral("0,5 P"));
+    EXPECT_EQ(frame::pointsPressed(2.456), QStringLiteral("2,46 P"));
+    EXPECT_EQ(frame::pointsPressed(123.456), QStringLiteral("123, P")); // cut to four characters
     EXPECT_EQ(frame::typeHelpTitle("c:\\kurs\\f1.001"), QStringLiteral("Kleine Hilfe - Datei: C:\\KURS\\F1.001"));
 }
 
@@ -141,6 +141,7 @@ TEST(Completion, BooksNoNegativePointsAndFeedsTheErrorFile)
         ASSERT_TRUE(errorFile.start({}));
         s.lesson.head.mode = Value::number(c.mode);
         s.earnedPoints = 0;
+        s.questionScored = {}; // each case books the question anew
         s.currentQuestion = 1;
         s.loadQuestion(c.full);
         s.takeDeduction(c.full - c.left);

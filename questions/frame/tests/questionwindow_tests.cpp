@@ -113,8 +113,8 @@ private slots:
         window.takeLexicon();
         window.takeLexicon(); // charged again
         QCOMPARE(lexicons, 2);
-        QCOMPARE(m_prompt.texts(), (QStringList{"Du akzeptierst einen Abzug von 0.5 P ?",
-                                                "Du akzeptierst einen Abzug von 0.5 P ?"}));
+        QCOMPARE(m_prompt.texts(), (QStringList{"Du akzeptierst einen Abzug von 0,5 P ?",
+                                                "Du akzeptierst einen Abzug von 0,5 P ?"}));
         QCOMPARE(m_state.questionPoints[0], 2.0);
         QVERIFY(!window.deferButton()->isEnabled());
     }
@@ -275,6 +275,12 @@ private slots:
         BareWindow window(m_state, m_prompt);
         QVERIFY(!window.load());
         QCOMPARE(m_state.answeredCount, 1);
+        // The question failed after its points were offered: its record on
+        // the result sheet shows none of them earned, as the totals do.
+        m_state.recordAnswer(false);
+        QCOMPARE(m_state.answers.last().earned, 0.0);
+        QCOMPARE(m_state.answers.last().possible, m_state.possiblePoints);
+        QCOMPARE(m_state.earnedPoints, 0.0);
     }
 
 private:

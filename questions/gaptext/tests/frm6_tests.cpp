@@ -223,6 +223,86 @@ private slots:
                              "noch einen Versuch."});
     }
 
+    // Shift with a digit marks its gap as the digit does: on a German
+    // keyboard the key gives the symbol above the digit.
+    void shiftedDigitsMarkTheirGap_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("start");
+        QTest::newRow("Shift+1 gives !") << int(Qt::Key_Exclam) << 21;
+        QTest::newRow("Shift+2 gives \"") << int(Qt::Key_QuoteDbl) << 51;
+        QTest::newRow("2") << int(Qt::Key_2) << 51;
+    }
+
+    void shiftedDigitsMarkTheirGap()
+    {
+        QFETCH(int, key);
+        QFETCH(int, start);
+        writeQuestion();
+        frm6 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(window.windowHandle(), Qt::Key(key), key == Qt::Key_2 ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(window.selection(), (GapSelection{start, 3}));
+    }
+
+    // A filled gap is marked again by its digit or a double click on its
+    // entry, and another panel replaces the entry, whose panel comes back.
+    void aFilledGapCanBeChosenAgain()
+    {
+        writeQuestion();
+        frm6 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ModalCloser closer;
+        QTest::keyClick(window.windowHandle(), Qt::Key_1);
+        clickAt(window.panel(4)); // Ecken: wrong
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(m_prompt.texts().size(), 1); // the retry message
+        QVERIFY(!window.panel(4)->isVisible());
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_1);
+        QCOMPARE(window.selection(), (GapSelection{21, 5}));
+        clickAt(window.panel(0)); // Seiten
+        QCOMPARE(window.gapText()->toPlainText(),
+                 QStringLiteral("Ein Dreieck hat drei Seiten. Die Summe der Winkel ist [2]."));
+        QVERIFY(window.panel(4)->isVisible());
+        QVERIFY(!window.panel(0)->isVisible());
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_2);
+        clickAt(window.panel(1)); // 360°: wrong, then changed by a double click on it
+        QTest::mouseDClick(window.gapText()->viewport(), Qt::LeftButton, {}, charCentre(window, 55));
+        QCOMPARE(window.selection(), (GapSelection{54, 4}));
+        clickAt(window.panel(2)); // 180°
+        QCOMPARE(window.gapText()->toPlainText(),
+                 QStringLiteral("Ein Dreieck hat drei Seiten. Die Summe der Winkel ist 180°."));
+        QVERIFY(window.panel(1)->isVisible());
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(m_state.earnedPoints, 4.0);
+    }
+
+    // Once the question is scored the text stays as it was booked.
+    void aFinishedQuestionTakesNoMoreChoices()
+    {
+        m_state.lesson.head.mode = Value::number(0);
+        writeQuestion();
+        frm6 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(window.windowHandle(), Qt::Key_1);
+        clickAt(window.panel(0));
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QVERIFY(window.continueButton()->isVisible());
+        const QString booked = window.gapText()->toPlainText();
+        QTest::keyClick(window.windowHandle(), Qt::Key_2);
+        clickAt(window.panel(2));
+        QCOMPARE(window.gapText()->toPlainText(), booked);
+        QCOMPARE(window.answer().entries[1], QString());
+    }
+
     void testModeAndGivingUp()
     {
         m_state.lesson.head.mode = Value::number(0);
@@ -240,6 +320,7 @@ private slots:
             QCOMPARE(errorLines(), QStringList{});
         }
         m_state.lesson.head.mode = Value::number(1);
+        m_state.questionScored = {}; // the same question in a new run
         m_prompt.clear();
         frm6 window(m_state, m_prompt);
         QVERIFY(window.load());
@@ -251,6 +332,14 @@ private slots:
     }
 
 private:
+    // A press and release at the middle of the widget, as the mouse gives it
+    // to the window.
+    static void clickAt(QWidget* widget)
+    {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    }
+
     static int blackPixels(frm6& window, const QRect& area)
     {
         const QImage image = window.grab(area).toImage();

@@ -194,6 +194,10 @@ private slots:
             {"level 0: case counts", 0, 0, "hyp", QColor(255, 0, 0), false, "hyp", false},
             {"level 0: solved as typed", 0, 1, "Kathete", QColor(0, 0, 255), true, "Kathete", false},
             {"level 2: no colours, deferring stays", 2, 0, "hypotenuse", QColor(Qt::black), false, "hypotenuse", true},
+            // Leading blanks are compared as the evaluation compares them.
+            {"level 1: blanks before a good start", 1, 0, "  hyp", QColor(0, 128, 0), false, "  hyp", false},
+            {"level 0: blanks before a good start", 0, 1, "  Kat", QColor(0, 128, 0), false, "  Kat", false},
+            {"level 0: blanks before the answer solve it", 0, 1, " Kathete", QColor(0, 0, 255), true, " Kathete", false},
         };
         for (const Case& c : cases) {
             m_question.colourHelpLevel = c.level;

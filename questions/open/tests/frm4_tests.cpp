@@ -225,6 +225,102 @@ private slots:
         QCOMPARE(errorLines(), QStringList{"F2.004"}); // 1 of 4 points
     }
 
+    // Numbers are German for the pupil: a comma is a decimal mark in a
+    // number range, and the numbers the window shows carry the comma.
+    void numberRangeReadsTheDecimalComma_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<double>("earned");
+        QTest::newRow("comma") << "90,0" << 4.0;
+        QTest::newRow("point") << "90.0" << 4.0;
+        QTest::newRow("comma and unit") << "89,5°" << 4.0;
+        QTest::newRow("outside") << "90,6" << 0.0;
+    }
+
+    void numberRangeReadsTheDecimalComma()
+    {
+        QFETCH(QString, answer);
+        QFETCH(double, earned);
+        useNumberRange();
+        Window w(*this);
+        QVERIFY(w.ready());
+        QTest::keyClicks(w->answerBox(), answer);
+        QTest::mouseClick(w->submitButton(), Qt::LeftButton);
+        QCOMPARE(m_state.earnedPoints, earned);
+        QCOMPARE(m_prompt.texts().size(), 1);
+        QCOMPARE(m_prompt.texts()[0], earned > 0 ? QStringLiteral("Richtig: ein rechter Winkel.")
+                                                 : QStringLiteral("Leider falsch. Eine richtige Eingabe wäre >90°<"));
+    }
+
+    void theNumbersShownCarryTheComma()
+    {
+        useNumberRange();
+        m_question.attemptsAllowed = 2;
+        m_question.tip1Deduction = 0.5;
+        Window w(*this);
+        QVERIFY(w.ready());
+        m_prompt.scriptYesNo(true);
+        QTest::mouseClick(w->tip1(), Qt::LeftButton);
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral("Du akzeptierst einen Abzug von 0,5 P ?"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            w->answerBox()->setPlainText(QStringLiteral("45"));
+            QTest::mouseClick(w->submitButton(), Qt::LeftButton);
+        }
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral("Leider falsch. Jetzt ist Schluss. Richtige Eingaben wären:"
+                                                         "\r\n90°\r\n89,5\r\n90,5\r\n\r\n\r\n"));
+    }
+
+    // An answer with the exclusion term is wrong: in practice the pupil is
+    // told so without being praised first, in a test nothing tells.
+    void anExcludedAnswerIsNeverPraised_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("Übung") << 1 << QStringList{"Sage, was er ist. | -", "Leider falsch. Du hast noch 1 Versuch. | -"};
+        QTest::newRow("Test") << 0 << QStringList{};
+    }
+
+    void anExcludedAnswerIsNeverPraised()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, seen);
+        m_state.lesson.head.mode = Value::number(mode);
+        m_question.rightAnswers = {"rechter Winkel", "", "", "", "", ""};
+        m_question.rightFeedback = {"Richtig: 90°.", "", "", "", "", ""};
+        m_question.comparisonMode = Value::number(4);
+        m_question.exclusionTerm = QStringLiteral("nicht");
+        m_question.exclusionMessage = QStringLiteral("Sage, was er ist.");
+        m_question.attemptsAllowed = 2;
+        writeQuestion();
+        WatchingPrompt prompt(m_prompt);
+        frm4 window(m_state, prompt);
+        QVERIFY(window.load());
+        window.show();
+        QStringList shown;
+        prompt.onMessage = [&](const QString& text) {
+            shown << text + " | " + (window.feedbackLabel()->isVisible() ? window.feedbackLabel()->text() : "-");
+        };
+        window.answerBox()->setPlainText(QStringLiteral("nicht rechter Winkel"));
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(shown, seen);
+        QCOMPARE(m_state.earnedPoints, 0.0);
+        QVERIFY(!window.feedbackLabel()->text().contains(QStringLiteral("Richtig")));
+    }
+
+    // Without a preset answer a right click has nothing to restore: the
+    // answer stays, and nothing is asked.
+    void aRightClickWithoutPresetKeepsTheAnswer()
+    {
+        Window w(*this);
+        QVERIFY(w.ready());
+        QTest::keyClicks(w->answerBox(), QStringLiteral("Kreis"));
+        m_prompt.scriptYesNo(true);
+        QWidget* viewport = w->answerBox()->viewport();
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, viewport->mapTo(w.get(), viewport->rect().center()));
+        QCOMPARE(m_prompt.texts(), QStringList{});
+        QCOMPARE(w->answerBox()->toPlainText(), QStringLiteral("Kreis"));
+    }
+
     void keyRulesOfTheAnswerBox()
     {
         Window w(*this);
@@ -413,6 +509,7 @@ private:
             m_active = QTest::qWaitForWindowActive(&m_window);
         }
         frm4* operator->() { return &m_window; }
+        frm4* get() { return &m_window; }
         bool ready() const { return m_loaded && m_active; }
 
     private:
@@ -437,6 +534,16 @@ private:
         q.points = 4;
         q.attemptsAllowed = 1;
         return q;
+    }
+
+    // A right angle asked with a number range from 89.5 to 90.5.
+    void useNumberRange()
+    {
+        m_question.rightAnswers = {"90°", "89.5", "90.5", "", "", ""};
+        m_question.rightFeedback = {"Richtig: ein rechter Winkel.", "", "", "", "", ""};
+        m_question.wrongAnswers = {"", "", "", "", ""};
+        m_question.comparisonMode = Value::number(1);
+        m_question.numberRange = Value::number(1);
     }
 
     void writeQuestion()

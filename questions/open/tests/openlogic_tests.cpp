@@ -75,8 +75,8 @@ TEST(OpenQuestion, ComparesByModeBlanksAndNumberRange)
          "3cm", true},
         {"range: etwa 3.14", [](OpenQuestion& q) { q.rightAnswers = {"pi", "3.1", "3.2", "", "", ""}; q.numberRange = Value::number(1); },
          "etwa 3.14", true},
-        {"range: 3,14 reads 314", [](OpenQuestion& q) { q.rightAnswers = {"pi", "3.1", "3.2", "", "", ""}; q.numberRange = Value::number(1); },
-         "3,14", false},
+        {"range: the comma is a decimal mark", [](OpenQuestion& q) { q.rightAnswers = {"pi", "3.1", "3.2", "", "", ""}; q.numberRange = Value::number(1); },
+         "3,14", true},
         {"range: ca. 3.14 reads .3", [](OpenQuestion& q) { q.rightAnswers = {"pi", "3.1", "3.2", "", "", ""}; q.numberRange = Value::number(1); },
          "ca. 3.14", false},
         {"range bounds are inclusive", [](OpenQuestion& q) { q.rightAnswers = {"", "90°", "90", "", "", ""}; q.numberRange = Value::number(1); },
@@ -278,5 +278,5 @@ TEST(OpenQuestion, AnswerBoxTextRules)
     EXPECT_EQ(leadingNumber(QStringLiteral(".3.14")), 0.3);
     EXPECT_EQ(leadingNumber(QStringLiteral("90°")), 90);
     EXPECT_EQ(leadingNumber(QStringLiteral("")), 0);
-    EXPECT_EQ(digitsAndPoints(QStringLiteral("ca. 3,14 cm")), QStringLiteral(".314"));
+    EXPECT_EQ(digitsAndPoints(QStringLiteral("ca. 3,14 cm")), QStringLiteral(".3.14"));
 }

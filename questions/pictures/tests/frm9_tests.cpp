@@ -199,6 +199,33 @@ private slots:
         QCOMPARE(window.placements().targets[0], 1);
     }
 
+    // In a test nothing tells right from wrong: no marks, no solution row;
+    // the pictures stay where the pupil put them, and nothing moves any more.
+    void aTestShowsNoMarks()
+    {
+        m_state.lesson.head.mode = Value::number(0);
+        writeQuestion();
+        frm9 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        drag(window, 1, window.target(1), false);
+        drag(window, 3, window.target(2), false);
+        const QPoint placed = window.source(3)->pos();
+        QTest::mouseClick(window.submitButton(), Qt::LeftButton);
+        QCOMPARE(m_state.earnedPoints, 1.0);
+        QVERIFY(window.continueButton()->isVisible());
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY(!window.okMark(k)->isVisible());
+            QVERIFY(!window.noMark(k)->isVisible());
+            QVERIFY(!window.target(k)->isEnabled());
+        }
+        QCOMPARE(window.source(3)->pos(), placed);
+        QCOMPARE(window.placements().targets[1], 3);
+        QVERIFY(!window.source(2)->isEnabled());
+        QCOMPARE(errorLines(), QStringList{});
+    }
+
     void retryKeepsThePlacements()
     {
         m_question.attemptsAllowed = Value::number(2);
