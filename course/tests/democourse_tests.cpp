@@ -159,7 +159,7 @@ private slots:
         Pupil pupil;
         pupil.deferAfterScoring = true;
         pupil.multiTicks = std::array<bool, 5>{true, true, true, true, true}; // errors on Multiple Choice
-        m_prompt.scriptInput(QStringLiteral("Zirkel"));
+        m_prompt.scriptInput(QStringLiteral("Leuchtturm"));
         menu.clickLesson(5);
         QVERIFY(menu.runner().running());
         const int longMatch = m_state.lesson.questions.indexOf(QStringLiteral("L5F06.007"));
@@ -203,7 +203,7 @@ private slots:
             menu.questionButton(i)->click();
         QVERIFY(pupil.seen.contains(QStringLiteral("fraZusatz")));
         QVERIFY(pupil.seen.contains(QStringLiteral("frmdemo")));
-        QCOMPARE(m_state.possiblePoints, 31.0); // 30 and the fallback point
+        QCOMPARE(m_state.possiblePoints, 33.0); // 32 and the fallback point
 
         const QString text = m_drives->path() + QStringLiteral("/blatt.txt");
         QCOMPARE(QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_state.lastResultSheet, text}), 0);
@@ -220,7 +220,7 @@ private slots:
             possible += rows[i].second;
         }
         QCOMPARE(rows.last(), std::make_pair(earned, possible));
-        QCOMPARE(possible, 31.0);
+        QCOMPARE(possible, 33.0);
         QVERIFY2(sheet.contains(QStringLiteral("Erreicht: ") + formatPoints(earned / possible * 100, u',') + " %"),
                  qPrintable(sheet));
         const QList<QStringList> lines = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
@@ -277,7 +277,7 @@ private slots:
         m_prompt.clear();
         m_prompt.scriptInput(QStringLiteral("Zirkus"));
         m_prompt.scriptInput(std::nullopt);
-        m_prompt.scriptInput(QStringLiteral("zirkel"));
+        m_prompt.scriptInput(QStringLiteral("leuchtturm"));
         menu.clickLesson(5);
         QVERIFY(menu.runner().running());
         const QString ask = LessonRunner::passwordPrompt();
