@@ -133,6 +133,42 @@ int main()
         std::printf("%s\n", c.name);
         Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&m)); });
     }
+
+    // The goal for caption repaints: a repaint of an augmented window whose
+    // size, style and frame did not change costs at most twice what passing
+    // the same message through for an uninteresting window costs. Measured
+    // in turns, so that the load of the machine falls on both alike.
+    struct SideBySide {
+        const char* name;
+        double augmented, through, ratio;
+    };
+    std::vector<SideBySide> sideBySide;
+    for (const UINT message : {UINT{WM_NCPAINT}, UINT{WM_NCACTIVATE}, UINT{WM_SETTEXT}}) {
+        CWPRETSTRUCT repaint{};
+        repaint.hwnd = augmented;
+        repaint.message = message;
+        CWPRETSTRUCT through = repaint;
+        through.hwnd = plain;
+        const char* name = message == WM_NCPAINT ? "WM_NCPAINT" : message == WM_NCACTIVATE ? "WM_NCACTIVATE" : "WM_SETTEXT";
+        std::vector<double> ratios;
+        double augmentedNs = 0, throughNs = 0;
+        for (int round = 0; round < 3; ++round) {
+            std::printf("%s augmented, round %d\n", name, round + 1);
+            const double a = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&repaint)); }, 5, 0.2).second;
+            std::printf("%s pass-through, round %d\n", name, round + 1);
+            const double t = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&through)); }, 5, 0.2).second;
+            ratios.push_back(a / t);
+            augmentedNs += a / 3;
+            throughNs += t / 3;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        sideBySide.push_back({name, augmentedNs, throughNs, ratios[1]});
+    }
+    std::printf("\nCaption repaint of an unchanged augmented window next to a plain pass-through of the same message\n");
+    std::printf("%-16s %16s %18s %8s\n", "message", "augmented (ns)", "pass-through (ns)", "ratio");
+    for (const SideBySide& r : sideBySide)
+        std::printf("%-16s %16.0f %18.0f %8.2f\n", r.name, r.augmented, r.through, r.ratio);
+    std::printf("(means of the medians of 3 rounds taken in turns; ratio: median of the rounds; goal at most 2)\n\n");
     // What the two system calls on the path cost by themselves here: under
     // wine both are round trips to the wine server.
     std::printf("baseline/GetPropA\n");
