@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -90,10 +91,47 @@ private:
 
 // ---- caption buttons -------------------------------------------------------------
 
+// The system's frame metrics as the buttons need them. Some of them are
+// dear to ask for (the caption's height is worked out from the caption font
+// each time), so the process keeps them until a window of it hears that the
+// settings changed. Windows NT 4 lets the window hook see only the few
+// messages it needs, so there they are asked for every time.
+struct FrameMetrics {
+    CaptionMetrics caption;
+    int captionHeight = 0;    // SM_CYCAPTION
+    int sizingFrameWidth = 0; // SM_CXSIZEFRAME
+};
+CriticalSection g_metricsLock;
+bool g_metricsKnown = false;
+FrameMetrics g_metrics;
+
+FrameMetrics AskFrameMetrics() noexcept
+{
+    return {{GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXDLGFRAME),
+             GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYSIZEFRAME)},
+            GetSystemMetrics(SM_CYCAPTION),
+            GetSystemMetrics(SM_CXSIZEFRAME)};
+}
+
+FrameMetrics SystemFrameMetrics() noexcept
+{
+    if (g.windowsNt4)
+        return AskFrameMetrics();
+    {
+        const CriticalSection::Lock lock(g_metricsLock);
+        if (g_metricsKnown)
+            return g_metrics;
+    }
+    const FrameMetrics asked = AskFrameMetrics();
+    const CriticalSection::Lock lock(g_metricsLock);
+    g_metrics = asked;
+    g_metricsKnown = true;
+    return asked;
+}
+
 CaptionMetrics Metrics() noexcept
 {
-    return {GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXDLGFRAME),
-            GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
+    return SystemFrameMetrics().caption;
 }
 
 CaptionStyle StyleOf(DWORD style, DWORD exStyle) noexcept
@@ -117,7 +155,8 @@ void PlaceButtons(WindowEntry& entry, HWND window)
     if (!GetWindowRect(window, &wr))
         return;
     entry.windowRect = {wr.left, wr.top, wr.right, wr.bottom};
-    const CaptionMetrics metrics = Metrics();
+    const FrameMetrics frame = SystemFrameMetrics();
+    const CaptionMetrics& metrics = frame.caption;
     const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
     if (entry.captionOffset == 0) {
@@ -126,7 +165,7 @@ void PlaceButtons(WindowEntry& entry, HWND window)
         const bool maximized = (style & WS_MAXIMIZE) != 0 && (style & WS_MINIMIZE) == 0;
         const PlacementKey key{ToRecord(window), wr.right - wr.left, wr.bottom - wr.top,
                                wr.left < 0 ? static_cast<std::int32_t>(wr.left) : 0, style, exStyle,
-                               GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXSIZEFRAME), metrics};
+                               frame.captionHeight, frame.sizingFrameWidth, metrics};
         const int number = NumberOf(entry);
         std::optional<std::int32_t> relativeEnd;
         if (!g_placements.Find(number, key, relativeEnd)) {
@@ -173,10 +212,40 @@ struct CachedIcon {
     int size = 0;
     ButtonIcon source;
     HICON icon = nullptr;
+    unsigned generation = 0; // rises whenever the icon is made anew
 };
 CachedIcon g_icons[2];
-// The icons are the process's, used by the threads of all its augmented
-// windows: one made by one thread must not be destroyed under another's brush.
+
+// Each button as drawn (frame and icon), pressed and raised, kept as a
+// bitmap in a memory DC of its own: drawing an icon costs a caption repaint
+// far more than the rest of its work together, and so does selecting a
+// bitmap into a DC, while copying the finished button costs next to nothing.
+struct RenderedButton {
+    bool made = false;
+    int width = 0, height = 0, iconSize = 0;
+    unsigned iconGeneration = 0;
+    std::array<COLORREF, 5> colours{};
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ original = nullptr; // the DC's own bitmap, put back before deleting ours
+};
+RenderedButton g_rendered[2][2]; // [button][pressed]
+constexpr int kMaxRenderedSide = 256;
+
+void DiscardRendered(RenderedButton& kept) noexcept
+{
+    if (kept.dc && kept.original)
+        SelectObject(kept.dc, kept.original);
+    if (kept.bitmap)
+        DeleteObject(kept.bitmap);
+    if (kept.dc)
+        DeleteDC(kept.dc);
+    kept = RenderedButton{};
+}
+
+// The icons and bitmaps are the process's, used by the threads of all its
+// augmented windows: one made by one thread must not be destroyed under
+// another's brush.
 CriticalSection g_iconLock;
 
 HICON ButtonIconFor(int button, int size)
@@ -192,18 +261,78 @@ HICON ButtonIconFor(int button, int size)
     cached.made = true;
     cached.size = size;
     cached.source = std::move(wanted);
+    ++cached.generation;
     return cached.icon;
+}
+
+// The colours a push-button frame is drawn with.
+std::array<COLORREF, 5> FrameColours() noexcept
+{
+    return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DLIGHT),
+            GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DDKSHADOW)};
+}
+
+// Frame and icon of one button, drawn with (0, 0) at the button's top left.
+void PaintButton(HDC dc, int width, int height, HICON icon, int iconSize, bool pressed)
+{
+    RECT r{0, 0, width, height};
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (icon) {
+        const int shift = pressed ? 2 : 1;
+        DrawIconEx(dc, shift, shift, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
+    }
+}
+
+// The memory DC holding the finished button for these facts, made when it
+// is not yet kept; null when none can be made. Called under the icon lock.
+HDC RenderedButtonFor(HDC windowDc, int button, bool pressed, int width, int height, HICON icon, int iconSize)
+{
+    if (width <= 0 || height <= 0 || width > kMaxRenderedSide || height > kMaxRenderedSide)
+        return nullptr;
+    RenderedButton& kept = g_rendered[button][pressed ? 1 : 0];
+    const std::array<COLORREF, 5> colours = FrameColours();
+    const unsigned generation = g_icons[button].generation;
+    if (kept.made && kept.width == width && kept.height == height && kept.iconSize == iconSize &&
+        kept.iconGeneration == generation && kept.colours == colours)
+        return kept.dc;
+    DiscardRendered(kept);
+    HDC dc = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(windowDc, width, height) : nullptr;
+    const HGDIOBJ original = bitmap ? SelectObject(dc, bitmap) : nullptr;
+    if (!original) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (dc)
+            DeleteDC(dc);
+        return nullptr;
+    }
+    PaintButton(dc, width, height, icon, iconSize, pressed);
+    kept = {true, width, height, iconSize, generation, colours, dc, bitmap, original};
+    return dc;
 }
 
 void DrawButtonInto(HDC dc, const WindowEntry& entry, int button, bool pressed)
 {
-    RECT r = ToRECT(entry.buttons[button]);
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    const int size = IconSize(Metrics());
+    const Rect32 b = entry.buttons[button];
+    const std::int64_t width = std::int64_t{b.right} - b.left;
+    const std::int64_t height = std::int64_t{b.bottom} - b.top;
+    const int iconSize = IconSize(Metrics());
     const CriticalSection::Lock lock(g_iconLock);
-    if (HICON icon = ButtonIconFor(button, size)) {
+    const HICON icon = iconSize > 0 ? ButtonIconFor(button, iconSize) : nullptr;
+    if (width > 0 && height > 0 && width <= kMaxRenderedSide && height <= kMaxRenderedSide) {
+        const int w = static_cast<int>(width);
+        const int h = static_cast<int>(height);
+        if (HDC rendered = RenderedButtonFor(dc, button, pressed, w, h, icon, iconSize)) {
+            BitBlt(dc, b.left, b.top, w, h, rendered, 0, 0, SRCCOPY);
+            return;
+        }
+    }
+    // No bitmap: drawn in place, as the button's own size asks.
+    RECT r = ToRECT(b);
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (icon) {
         const int shift = pressed ? 2 : 1;
-        DrawIconEx(dc, r.left + shift, r.top + shift, icon, size, size, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, r.left + shift, r.top + shift, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
     }
 }
 
@@ -689,6 +818,22 @@ void RunMenu(WindowEntry& entry, HWND window, std::intptr_t mark, int button, PO
 
 } // namespace
 
+void ForgetSystemMetrics(UINT message) noexcept
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DPICHANGED: {
+        const CriticalSection::Lock lock(g_metricsLock);
+        g_metricsKnown = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void ReleaseButtonIcons() noexcept
 {
     const CriticalSection::Lock lock(g_iconLock);
@@ -697,6 +842,9 @@ void ReleaseButtonIcons() noexcept
             DestroyIcon(cached.icon);
         cached = CachedIcon{};
     }
+    for (auto& button : g_rendered)
+        for (RenderedButton& kept : button)
+            DiscardRendered(kept);
 }
 
 void HandleWindowMessage(WindowEntry& entry, HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)

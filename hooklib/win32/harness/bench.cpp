@@ -2,8 +2,9 @@
 // called directly, as Windows calls it after every window procedure, on a
 // window that is already classified (with an entry), on one that was found
 // uninteresting (the pass-through case), and on an augmented window whose
-// caption is repainted (buttons placed by hit tests and drawn with their
-// icons). Prints nanoseconds per call.
+// caption is repainted (buttons placed and drawn). Prints nanoseconds per
+// call, then the repaint of an unchanged augmented window side by side with
+// a plain pass-through of the same message (goal: at most twice as dear).
 //
 // Google Benchmark has no mingw build on this system, so this keeps its
 // method by hand: iterations grow until a run lasts long enough, several
@@ -178,6 +179,20 @@ int main()
     idle.hwnd = plain;
     idle.message = WM_MOUSEMOVE;
     Measure([&] { CallNextHookEx(nullptr, HC_ACTION, 0, reinterpret_cast<LPARAM>(&idle)); });
+
+    // What the dearer calls near a caption repaint cost by themselves: the
+    // repaint keeps the results of the first two and the drawing of the
+    // third, and pays only for the window's device context.
+    std::printf("baseline/GetSystemMetrics(SM_CYSIZE)\n");
+    Measure([&] { GetSystemMetrics(SM_CYSIZE); }, 3, 0.1);
+    HDC dc = GetWindowDC(augmented);
+    HICON icon = static_cast<HICON>(LoadImageA(dll.module, MAKEINTRESOURCEA(1000), IMAGE_ICON, 12, 12, 0));
+    std::printf("baseline/DrawIconEx\n");
+    Measure([&] { DrawIconEx(dc, 401, 6, icon, 12, 12, 0, nullptr, DI_NORMAL); }, 3, 0.1);
+    DestroyIcon(icon);
+    ReleaseDC(augmented, dc);
+    std::printf("baseline/GetWindowDC+ReleaseDC\n");
+    Measure([&] { ReleaseDC(augmented, GetWindowDC(augmented)); }, 3, 0.1);
 
     dll.release();
     DestroyWindow(augmented);
