@@ -62,31 +62,73 @@ std::optional<Target> ChooseTarget(WindowKind kind, const ControlProbe& c, const
     return std::nullopt;
 }
 
-std::int32_t SearchCaptionOffset(const Rect& window, const std::function<int(int x, int y)>& hitTest,
-                                 std::int32_t buttonShift, bool maximized, std::int32_t maximizedShift)
+std::optional<std::int32_t> FindCaptionEnd(const Rect& window, const std::function<int(int x, int y)>& hitTest)
 {
     const int y = window.top + 16;
+    const std::int64_t start = std::int64_t{window.right} - 4;
     int run = 0;
-    int first = 0;
-    for (std::int64_t x = std::int64_t{window.right} - 4; x >= 0; x -= 4) {
+    std::int64_t first = 0;
+    for (std::int64_t x = start; x >= 0; x -= 4) {
         if (hitTest(static_cast<int>(x), y) != kHitCaption) {
             run = 0;
             continue;
         }
         if (run++ == 0)
-            first = static_cast<int>(x);
+            first = x;
         if (run == 3)
             break;
     }
     if (run < 3)
-        return 0;
-    int x = first;
-    while (x < window.right && hitTest(x, y) == kHitCaption)
+        return std::nullopt;
+    // `first` answered "caption"; the point 4 to its right, when the walk
+    // started further right, answered otherwise and ended that run.
+    const std::int64_t knownEnd = first < start ? first + 4 : std::int64_t{window.right};
+    std::int64_t x = first + 1;
+    while (x < window.right && x < knownEnd && hitTest(static_cast<int>(x), y) == kHitCaption)
         ++x;
-    std::int64_t offset = std::int64_t{x} - buttonShift - window.left;
+    return static_cast<std::int32_t>(x);
+}
+
+std::int32_t CaptionOffsetFromEnd(std::optional<std::int32_t> end, std::int32_t windowLeft, std::int32_t buttonShift,
+                                  bool maximized, std::int32_t maximizedShift) noexcept
+{
+    if (!end)
+        return 0;
+    std::int64_t offset = std::int64_t{*end} - buttonShift - windowLeft;
     if (maximized)
         offset -= maximizedShift;
     return Wrap(offset);
+}
+
+std::int32_t SearchCaptionOffset(const Rect& window, const std::function<int(int x, int y)>& hitTest,
+                                 std::int32_t buttonShift, bool maximized, std::int32_t maximizedShift)
+{
+    return CaptionOffsetFromEnd(FindCaptionEnd(window, hitTest), window.left, buttonShift, maximized, maximizedShift);
+}
+
+bool PlacementCache::Find(int entryNumber, const PlacementKey& key,
+                          std::optional<std::int32_t>& relativeEnd) const noexcept
+{
+    if (entryNumber < 1 || entryNumber > static_cast<int>(m_slots.size()))
+        return false;
+    const Slot& slot = m_slots[static_cast<std::size_t>(entryNumber - 1)];
+    if (!slot.used || !(slot.key == key))
+        return false;
+    relativeEnd = slot.relativeEnd;
+    return true;
+}
+
+void PlacementCache::Store(int entryNumber, const PlacementKey& key, std::optional<std::int32_t> relativeEnd) noexcept
+{
+    if (entryNumber < 1 || entryNumber > static_cast<int>(m_slots.size()))
+        return;
+    m_slots[static_cast<std::size_t>(entryNumber - 1)] = {true, key, relativeEnd};
+}
+
+void PlacementCache::Forget(int entryNumber) noexcept
+{
+    if (entryNumber >= 1 && entryNumber <= static_cast<int>(m_slots.size()))
+        m_slots[static_cast<std::size_t>(entryNumber - 1)].used = false;
 }
 
 std::int32_t ComputedCaptionOffset(std::int32_t windowWidth, const CaptionMetrics& m, const CaptionStyle& s)
@@ -124,6 +166,31 @@ int ButtonAt(const WindowEntry& entry, std::int32_t x, std::int32_t y) noexcept
             return i + 1;
     }
     return 0;
+}
+
+int CaptionClick(WindowEntry& entry, bool captionClick, std::int32_t x, std::int32_t y, std::uint32_t now) noexcept
+{
+    // Unsigned difference: the tick count wraps after 49.7 days.
+    if (entry.lastMenuTick != 0 && now - entry.lastMenuTick > kClickGuardMs) {
+        entry.pressedButton = 0;
+        entry.lastMenuTick = 0;
+    }
+    if (!captionClick || entry.pressedButton != 0)
+        return 0;
+    return ButtonAt(entry, Wrap(std::int64_t{x} - entry.windowRect.left), Wrap(std::int64_t{y} - entry.windowRect.top));
+}
+
+std::string MenuText(std::string_view text)
+{
+    text = UpToZero(text);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out.push_back(c);
+        if (c == '&')
+            out.push_back('&');
+    }
+    return out;
 }
 
 std::string FolderWithBackslash(std::string_view path)

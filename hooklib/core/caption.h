@@ -56,6 +56,7 @@ struct CaptionMetrics {
     int dialogFrameWidth = 0;    // SM_CXDLGFRAME
     int dialogFrameHeight = 0;   // SM_CYDLGFRAME
     int sizingFrameHeight = 0;   // SM_CYSIZEFRAME
+    friend bool operator==(const CaptionMetrics&, const CaptionMetrics&) = default;
 };
 
 struct CaptionStyle {
@@ -68,14 +69,59 @@ struct CaptionStyle {
 inline constexpr int kHitCaption = 2; // HTCAPTION
 
 // Finds the right end of the free caption by hit tests along the line
-// window top + 16: from window right - 4 leftwards in steps of 4 to the third
-// caption hit in a row, then rightwards from the first of those three to the
-// first point that is no caption. The result is relative to the window's
-// left edge, less the host's shifts; 0 when no caption was found. The walk
-// to the right stops at the window's right edge, so a window that answers
-// "caption" everywhere cannot keep it going.
+// window top + 16: from window right - 4 leftwards in steps of 4 (x not
+// negative) to the third caption hit in a row, then rightwards from the
+// first of those three to the first point that is no caption. Returns that
+// point (screen x), or nullopt when no three caption hits in a row were
+// found. The walk to the right stops at the window's right edge, so a window
+// that answers "caption" everywhere cannot keep it going.
+//
+// Points whose answer the walk already knows are not asked again: the first
+// of the three is a caption hit, and the point 4 to its right, when the walk
+// came from there, is not.
+std::optional<std::int32_t> FindCaptionEnd(const Rect& window, const std::function<int(int x, int y)>& hitTest);
+
+// The caption offset for a found end: relative to the window's left edge,
+// less the host's shifts (the maximized shift too for a maximized window);
+// 0 when none was found.
+std::int32_t CaptionOffsetFromEnd(std::optional<std::int32_t> end, std::int32_t windowLeft, std::int32_t buttonShift,
+                                  bool maximized, std::int32_t maximizedShift) noexcept;
+
+// Both in one: the searched caption offset.
 std::int32_t SearchCaptionOffset(const Rect& window, const std::function<int(int x, int y)>& hitTest,
                                  std::int32_t buttonShift, bool maximized, std::int32_t maximizedShift);
+
+// What the caption's hit tests depend on: a window of the same size, style
+// and frame answers them the same way, wherever it stands (only the screen's
+// left edge, where the walk stops, cuts into a window that reaches past it).
+struct PlacementKey {
+    std::uint32_t window = 0;
+    std::int32_t width = 0, height = 0;
+    std::int32_t leftBeyondScreen = 0; // the window's left edge when negative, else 0
+    std::uint32_t style = 0, exStyle = 0;
+    std::int32_t captionHeight = 0, sizingFrameWidth = 0;
+    CaptionMetrics metrics;
+    friend bool operator==(const PlacementKey&, const PlacementKey&) = default;
+};
+
+// The found caption end of each entry's window, relative to its left edge,
+// so that a caption repaint of an unchanged window walks no hit tests.
+class PlacementCache {
+public:
+    // The end remembered for this key in slot `entryNumber` (1..128); false
+    // when the slot holds another key or none.
+    bool Find(int entryNumber, const PlacementKey& key, std::optional<std::int32_t>& relativeEnd) const noexcept;
+    void Store(int entryNumber, const PlacementKey& key, std::optional<std::int32_t> relativeEnd) noexcept;
+    void Forget(int entryNumber) noexcept;
+
+private:
+    struct Slot {
+        bool used = false;
+        PlacementKey key;
+        std::optional<std::int32_t> relativeEnd;
+    };
+    std::array<Slot, layout::kEntryCount> m_slots{};
+};
 
 // The offset worked out from the metrics when the search found nothing.
 std::int32_t ComputedCaptionOffset(std::int32_t windowWidth, const CaptionMetrics& m, const CaptionStyle& s);
@@ -89,6 +135,18 @@ inline int IconSize(const CaptionMetrics& m) { return m.captionButtonHeight - 6;
 // Button (1 or 2) under a point relative to the window, button 1 first; 0
 // for none. The count is bounded to the two rectangles an entry has.
 int ButtonAt(const WindowEntry& entry, std::int32_t x, std::int32_t y) noexcept;
+
+// New clicks on a window's buttons are ignored until this long after its
+// menu closed.
+inline constexpr std::uint32_t kClickGuardMs = 100;
+
+// A left-button press on an augmented window, seen by the thread's message
+// hook at tick `now`: releases the pressed button once more than 100 ms
+// have passed since the last menu, then, for a press on the caption
+// (`captionClick`) at screen point (x, y), names the button (1 or 2) whose
+// menu it opens. 0 passes the press on: not on a button, not a caption
+// press, or a menu closed no more than 100 ms ago.
+int CaptionClick(WindowEntry& entry, bool captionClick, std::int32_t x, std::int32_t y, std::uint32_t now) noexcept;
 
 // ---- folder texts ----------------------------------------------------------------
 
@@ -107,6 +165,10 @@ std::string FolderFromTitle(std::string_view title);
 // path with the full-path switch, else the last component with the drive
 // ("  (C:)") or the share ("  (\\server\share)") behind it.
 std::string DisplayForm(std::string_view path, bool fullPath);
+
+// A text as a menu item shows it: "&" doubled, so that it stands for itself
+// and does not mark the next letter as the item's key ("A&B" shows as "AB").
+std::string MenuText(std::string_view text);
 
 // `label: "text"`, the extra item of the folder menu.
 std::string ExtraItemText(std::string_view label, std::string_view text);

@@ -98,8 +98,12 @@ Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent,
     // does not fit wraps instead of being undefined.
     const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
     Rect r = window;
-    r.right = wrap(std::int64_t{r.left} + Scaled(wrap(std::int64_t{window.right} - window.left), widthPercent));
-    if (!keepHeight)
+    // A percentage of 0 or below is no size at all: a host that switched
+    // enlarging on but left one at 0 must not get 0-pixel dialogs, which look
+    // like a hung program. It counts as absent, as if that direction were off.
+    if (widthPercent > 0)
+        r.right = wrap(std::int64_t{r.left} + Scaled(wrap(std::int64_t{window.right} - window.left), widthPercent));
+    if (!keepHeight && heightPercent > 0)
         r.bottom = wrap(std::int64_t{r.top} + Scaled(wrap(std::int64_t{window.bottom} - window.top), heightPercent));
     if (r.bottom > bottomLimit) {
         const std::int64_t up = std::int64_t{r.bottom} - bottomLimit;

@@ -46,7 +46,8 @@ EnlargeMode ChooseEnlargeMode(const EnlargeState& s) noexcept;
 
 // The window rectangle grown by the percentages (32-bit products, truncated
 // toward zero), then moved up and left so that it ends inside the limits;
-// the size is kept and the top and left edges have no lower bound.
+// the size is kept and the top and left edges have no lower bound. A
+// percentage of 0 or below leaves its direction as it is.
 Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent, bool keepHeight,
                         std::int32_t rightLimit, std::int32_t bottomLimit) noexcept;
 

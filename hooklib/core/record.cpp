@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +66,28 @@ void FreeEntry(WindowEntry& entry) noexcept
     // The handle last: a free slot must not be seen before its fields are clean.
     *static_cast<volatile std::uint32_t*>(static_cast<void*>(
         reinterpret_cast<std::uint8_t*>(&entry) + layout::kEntryWindow)) = 0;
+}
+
+// ---- busy count -------------------------------------------------------------
+
+namespace {
+std::atomic_ref<std::int32_t> Counter(std::int32_t* count) noexcept
+{
+    return std::atomic_ref<std::int32_t>(*count);
+}
+} // namespace
+
+BusyHold::BusyHold(SharedRecord& rec) noexcept
+    // The field sits at a 4-byte offset of a record that starts on a page
+    // (or allocation) boundary, as an atomic access needs.
+    : m_count(reinterpret_cast<std::int32_t*>(reinterpret_cast<std::uint8_t*>(&rec) + layout::kBusyCount))
+{
+    Counter(m_count).fetch_add(1);
+}
+
+BusyHold::~BusyHold()
+{
+    Counter(m_count).fetch_sub(1);
 }
 
 // ---- bounded readers --------------------------------------------------------
@@ -220,9 +243,12 @@ std::optional<std::string> FolderItemPath(const SharedRecord& rec, std::uint32_t
         return std::nullopt;
     const char* text = reinterpret_cast<const char*>(rec.menuArea) + start;
     const std::size_t room = layout::kMenuAreaBytes - static_cast<std::size_t>(start);
-    if (!std::memchr(text, 0, room))
+    // The host may rewrite the area at any moment: the copy takes exactly the
+    // length found, never a second look for the zero.
+    const void* zero = std::memchr(text, 0, room);
+    if (!zero)
         return std::nullopt;
-    return std::string(text);
+    return std::string(text, static_cast<std::size_t>(static_cast<const char*>(zero) - text));
 }
 
 // ---- icon blocks --------------------------------------------------------------

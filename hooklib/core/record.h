@@ -205,6 +205,23 @@ void FreeEntriesOfProcess(SharedRecord& rec, std::uint32_t processId, OnWindow&&
     }
 }
 
+// ---- busy count -------------------------------------------------------------
+
+// Counts one open folder menu in the record's busy count for as long as it
+// lives. Every way out of a menu, an exception included, lowers the count
+// again; a count left raised would keep ReleaseMsgHooks waiting in the host.
+// The count is changed atomically: menus in other processes change it too.
+class BusyHold {
+public:
+    explicit BusyHold(SharedRecord& rec) noexcept;
+    ~BusyHold();
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    std::int32_t* m_count;
+};
+
 // ---- bounded readers of host fields ---------------------------------------
 
 // Copies a zero-terminated text out of a fixed-size field; a field without a

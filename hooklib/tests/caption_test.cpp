@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -45,6 +46,13 @@ TEST(Target, RulesPerKind)
         {"message box", K::CommonDialog, {1, 2, 65535}, {}, std::nullopt, 0},
         {"file dialog beats browse controls", K::CommonDialog, Join(five, {1152, 14145, 14146, 14147}), {},
          T::Control, 1152},
+        // Browse controls count only where the five file-dialog controls are
+        // not all there: a file dialog without a name control is not a
+        // folder-browse dialog.
+        {"five controls without a name control and browse controls", K::CommonDialog,
+         Join(five, {14145, 14146, 14147}), {}, std::nullopt, 0},
+        {"four of five and browse controls", K::CommonDialog, {1090, 1136, 1089, 1137, 14145, 14146, 14150}, {},
+         T::BrowseMessage, 0},
         {"office 97", K::Office97Dialog, {39, 36, 44}, {}, T::Control, 39},
         {"office 97 incomplete", K::Office97Dialog, {39, 36}, {}, std::nullopt, 0},
         {"office 2000", K::Office2000Dialog, {45, 48, 53}, {}, T::Control, 48},
@@ -112,6 +120,137 @@ TEST(CaptionButtons, SearchFindsTheEndOfTheFreeCaption)
     }
 }
 
+// The walk as first written, asking every point it passes: the reference
+// that the walk in use must match.
+std::optional<std::int32_t> ReferenceCaptionEnd(const Rect& window, const std::function<int(int, int)>& hitTest)
+{
+    const int y = window.top + 16;
+    int run = 0;
+    int first = 0;
+    for (std::int64_t x = std::int64_t{window.right} - 4; x >= 0; x -= 4) {
+        if (hitTest(static_cast<int>(x), y) != kHitCaption) {
+            run = 0;
+            continue;
+        }
+        if (run++ == 0)
+            first = static_cast<int>(x);
+        if (run == 3)
+            break;
+    }
+    if (run < 3)
+        return std::nullopt;
+    int x = first;
+    while (x < window.right && hitTest(x, y) == kHitCaption)
+        ++x;
+    return x;
+}
+
+TEST(CaptionButtons, TheWalkAsksFewerPointsAndPlacesTheButtonsAlike)
+{
+    // The caption lines of the windows the wine scenarios show, as system
+    // frames lay them out: the caption from the left frame to the system
+    // boxes, at the windows' sizes and at places on and off the screen.
+    const CaptionMetrics m{18, 18, 3, 3, 4};
+    struct Case {
+        const char* name;
+        Rect window;
+        int captionFrom, captionTo; // relative to the window's left edge
+        std::set<int> holes;        // relative points inside that answer otherwise
+        CaptionStyle style;
+    };
+    const Case cases[] = {
+        {"open dialog (close and help boxes)", {262, 134, 825, 517}, 3, 523, {}, {false, true, false, false}},
+        {"table dialog, older layout", {50, 50, 555, 410}, 3, 482, {}, {}},
+        {"table dialog, enlarged", {50, 20, 800, 452}, 3, 727, {}, {}},
+        {"resizable table dialog", {50, 50, 800, 482}, 4, 725, {}, {true, false, false, false}},
+        {"folder window (three boxes)", {10, 10, 310, 210}, 4, 230, {}, {true, false, true, true}},
+        {"office dialog", {10, 10, 410, 310}, 4, 330, {}, {true, false, true, true}},
+        {"folder-browse dialog", {300, 200, 620, 560}, 3, 297, {}, {}},
+        {"benchmark window at the screen's corner", {0, 0, 565, 385}, 4, 495, {}, {true, false, true, true}},
+        {"window reaching past the screen's left edge", {-400, 30, 165, 415}, 4, 95, {}, {true, false, true, true}},
+        {"caption broken by a hole", {100, 50, 500, 300}, 4, 325, {318}, {}},
+        {"caption ending on a step of four", {100, 50, 500, 300}, 4, 324, {}, {}},
+        {"caption up to the right edge", {100, 50, 500, 300}, 4, 400, {}, {}},
+        {"no caption on the line", {100, 50, 665, 435}, 0, 0, {}, {true, false, true, true}},
+        {"too narrow a caption", {100, 50, 500, 300}, 300, 308, {}, {}},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        const auto hitTest = [&](int x, int y) {
+            ++asked;
+            EXPECT_EQ(y, c.window.top + 16) << c.name;
+            const int relative = x - c.window.left;
+            return relative >= c.captionFrom && relative < c.captionTo && !c.holes.count(relative) ? kHitCaption
+                                                                                                   : 20;
+        };
+        const auto reference = ReferenceCaptionEnd(c.window, hitTest);
+        const int referenceAsked = asked;
+        asked = 0;
+        const auto end = FindCaptionEnd(c.window, hitTest);
+        EXPECT_EQ(end, reference) << c.name;
+        EXPECT_LE(asked, referenceAsked) << c.name;
+        if (reference) {
+            EXPECT_LT(asked, referenceAsked) << c.name << ": a found end saves at least the first point";
+        }
+        for (const bool maximized : {false, true}) {
+            std::int32_t offset = CaptionOffsetFromEnd(end, c.window.left, 3, maximized, 5);
+            if (offset == 0)
+                offset = ComputedCaptionOffset(c.window.Width(), m, c.style);
+            std::int32_t referenceOffset = reference ? *reference - 3 - c.window.left - (maximized ? 5 : 0) : 0;
+            if (referenceOffset == 0)
+                referenceOffset = ComputedCaptionOffset(c.window.Width(), m, c.style);
+            EXPECT_EQ(ButtonRects(offset, m, c.style), ButtonRects(referenceOffset, m, c.style)) << c.name;
+        }
+    }
+}
+
+TEST(CaptionButtons, PlacementIsRememberedPerEntryForItsKey)
+{
+    PlacementCache cache;
+    PlacementKey key;
+    key.window = 0x10042;
+    key.width = 565;
+    key.height = 385;
+    key.style = 0x14CF0000;
+    key.metrics = {18, 18, 3, 3, 4};
+    std::optional<std::int32_t> end;
+    EXPECT_FALSE(cache.Find(7, key, end)) << "nothing stored yet";
+    cache.Store(7, key, 495);
+    ASSERT_TRUE(cache.Find(7, key, end));
+    EXPECT_EQ(end, 495);
+    EXPECT_FALSE(cache.Find(8, key, end)) << "another entry";
+
+    // Any change of what the hit tests depend on walks again.
+    const auto changed = [&](auto change) {
+        PlacementKey k = key;
+        change(k);
+        std::optional<std::int32_t> e;
+        return !cache.Find(7, k, e);
+    };
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.window = 0x10044; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.width += 1; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.height -= 1; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.leftBeyondScreen = -3; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.style |= 0x01000000; })); // maximized
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.exStyle = 0x400; }));     // context help
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.captionHeight = 22; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.sizingFrameWidth = 8; }));
+    EXPECT_TRUE(changed([](PlacementKey& k) { k.metrics.captionButtonWidth = 24; }));
+
+    // A window without a caption line is remembered as such.
+    cache.Store(7, key, std::nullopt);
+    end = 1;
+    ASSERT_TRUE(cache.Find(7, key, end));
+    EXPECT_FALSE(end.has_value());
+    cache.Forget(7);
+    EXPECT_FALSE(cache.Find(7, key, end));
+    // Numbers outside the table are ignored.
+    cache.Store(0, key, 1);
+    cache.Store(129, key, 1);
+    EXPECT_FALSE(cache.Find(0, key, end));
+    EXPECT_FALSE(cache.Find(129, key, end));
+}
+
 TEST(CaptionButtons, ComputedOffsetAndRectangles)
 {
     const CaptionMetrics m{18, 18, 3, 3, 4};
@@ -155,6 +294,71 @@ TEST(CaptionButtons, HitTestButtonOneFirstAndCountBounded)
         e.buttonCount = c.count;
         EXPECT_EQ(ButtonAt(e, c.x, c.y), c.button) << c.count << " " << c.x << "," << c.y;
     }
+}
+
+TEST(CaptionButtons, ClicksWithinOneHundredMillisecondsOfAMenuPassOn)
+{
+    // Window at 200,100; button 1 at 100..116 x 5..19 inside it.
+    struct Case {
+        const char* name;
+        std::int16_t pressed;
+        std::uint32_t lastMenu; // tick of the last menu, 0 none
+        bool captionClick;
+        std::uint32_t now;
+        int button;             // the menu the click opens, 0 passed on
+        std::int16_t pressedAfter;
+    };
+    const Case cases[] = {
+        {"first click", 0, 0, true, 5000, 1, 0},
+        {"50 ms after the menu", 1, 5000, true, 5050, 0, 1},
+        {"exactly 100 ms after", 1, 5000, true, 5100, 0, 1},
+        {"101 ms after", 1, 5000, true, 5101, 1, 0},
+        {"a client-area press releases the button but opens nothing", 1, 5000, false, 5200, 0, 0},
+        {"a client-area press within 100 ms changes nothing", 1, 5000, false, 5020, 0, 1},
+        {"tick count wrapped, 80 ms after", 1, 0xFFFFFFF0u, true, 0x40, 0, 1},
+        {"tick count wrapped, 150 ms after", 1, 0xFFFFFFF0u, true, 0x86, 1, 0},
+        {"pressed without a menu tick (mutex not taken) stays", 2, 0, true, 9000, 0, 2},
+    };
+    for (const Case& c : cases) {
+        WindowEntry e{};
+        e.buttonCount = 2;
+        e.windowRect = {200, 100, 600, 400};
+        e.buttons[0] = {100, 5, 116, 19};
+        e.buttons[1] = {84, 5, 100, 19};
+        e.pressedButton = c.pressed;
+        e.lastMenuTick = c.lastMenu;
+        EXPECT_EQ(CaptionClick(e, c.captionClick, 308, 110, c.now), c.button) << c.name;
+        EXPECT_EQ(e.pressedButton, c.pressedAfter) << c.name;
+        EXPECT_EQ(e.lastMenuTick == 0, c.pressedAfter == 0 || c.lastMenu == 0) << c.name;
+    }
+    // Points are taken relative to the stored window rectangle.
+    WindowEntry e{};
+    e.buttonCount = 2;
+    e.windowRect = {200, 100, 600, 400};
+    e.buttons[0] = {100, 5, 116, 19};
+    e.buttons[1] = {84, 5, 100, 19};
+    EXPECT_EQ(CaptionClick(e, true, 290, 110, 1), 2);
+    EXPECT_EQ(CaptionClick(e, true, 316, 110, 1), 0);
+    e.windowRect = {-0x7FFFFFFF, 0, 0, 0}; // a sum that does not fit 32 bits wraps
+    EXPECT_EQ(CaptionClick(e, true, 0x7FFFFFFF, 10, 1), 0);
+}
+
+TEST(FolderTexts, MenuTextsShowAnAmpersandAsItself)
+{
+    struct Case {
+        const char* text;
+        std::string menu;
+    };
+    const Case cases[] = {
+        {"A&B  (C:)", "A&&B  (C:)"},
+        {"&", "&&"},
+        {"&&x&", "&&&&x&&"},
+        {"Briefe  (C:)", "Briefe  (C:)"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuText(c.text), c.menu) << c.text;
+    EXPECT_EQ(MenuText(DisplayForm("C:\\Daten\\A&B\\", false)), "A&&B  (C:)");
 }
 
 TEST(FolderTexts, DisplayForm)

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace dravik {
@@ -83,6 +87,36 @@ TEST(DamagedRecord, FolderItemPathsMustEndInsideTheMenuArea)
         rec->stringsOffset = c.stringsOffset;
         EXPECT_EQ(FolderItemPath(*rec, c.id).has_value(), c.found) << c.stringsOffset << "+" << c.id;
     }
+}
+
+// A host may rewrite the menu area while a process reads a path from it. The
+// text handed out is one copy of what was found, so it never reaches past
+// the area, however the terminating zero comes and goes meanwhile.
+TEST(DamagedRecord, FolderItemPathIsNeverLongerThanTheAreaWhileTheHostWrites)
+{
+    auto rec = ZeroRecord();
+    const std::size_t area = layout::kMenuAreaBytes;
+    const std::size_t start = 100; // strings offset 90, id 10
+    rec->stringsOffset = 90;
+    std::memset(rec->menuArea + start, 'p', area - start - 1);
+    std::memset(rec->entries, 'e', sizeof rec->entries); // what lies behind the area
+    volatile char* last = reinterpret_cast<volatile char*>(rec->menuArea + area - 1);
+    std::atomic<bool> stop{false};
+    std::thread host([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            *last = 0;
+            *last = 'q';
+        }
+    });
+    std::size_t longest = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < until; ++i) {
+        if (const auto path = FolderItemPath(*rec, 10))
+            longest = std::max(longest, path->size());
+    }
+    stop = true;
+    host.join();
+    EXPECT_LE(longest, area - start - 1);
 }
 
 std::vector<std::uint8_t> Template(std::initializer_list<std::uint8_t> bytes)

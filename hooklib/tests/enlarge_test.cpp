@@ -54,6 +54,11 @@ TEST(Enlarge, NewWindowRectangle)
         {"moved left to the right limit", 200, 100, false, 1000, 10000, {0, 50, 1000, 450}},
         {"no lower bound on left and top", 300, 300, false, 200, 100, {-1300, -1100, 200, 100}},
         {"limits exactly met stay", 120, 125, false, 700, 550, {100, 50, 700, 550}},
+        // A percentage of 0 or below is absent: that direction keeps its size.
+        {"width 0 %", 0, 125, false, 10000, 10000, {100, 50, 600, 550}},
+        {"height 0 %", 150, 0, false, 10000, 10000, {100, 50, 850, 450}},
+        {"both negative", -50, -1, false, 10000, 10000, {100, 50, 600, 450}},
+        {"absent width still kept inside the limits", 0, 100, false, 550, 10000, {50, 50, 550, 450}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EnlargedWindowRect(window, c.widthPercent, c.heightPercent, c.keepHeight, c.rightLimit,
@@ -63,7 +68,7 @@ TEST(Enlarge, NewWindowRectangle)
 
     // Division truncates toward zero, also for a negative product.
     EXPECT_EQ(EnlargedWindowRect({0, 0, 101, 10}, 33, 100, false, 10000, 10000).right, 33);
-    EXPECT_EQ(EnlargedWindowRect({0, 0, 101, 10}, -33, 100, false, 10000, 10000).right, -33);
+    EXPECT_EQ(EnlargedWindowRect({0, 0, -101, 10}, 33, 100, false, 10000, 10000).right, -33);
     // Products are 32-bit: 32767 x 100000 wraps to -1018267296.
     EXPECT_EQ(EnlargedWindowRect({0, 0, 100000, 10}, 32767, 100, false, 0x7FFFFFFF, 0x7FFFFFFF).right,
               -10182672);
@@ -201,6 +206,61 @@ TEST(Enlarge, OlderLayoutSplitsTheGrowthBetweenTheColumns)
         {"1038 Button", {{421, 270, 501, 294}, W::kMove}}, // right, and below the boxes' top
     };
     EXPECT_EQ(m, expected);
+}
+
+TEST(Enlarge, OlderLayoutShrinkingRoundsTheHalfTowardZero)
+{
+    // dx = -101: the left column loses 50 (not 51), the right column moves
+    // left by 50 and its right edge by 101.
+    const auto children = OlderDialog();
+    using W = ChildChange;
+    auto m = ById(children, OlderLayoutChanges(children, -101, 0));
+    const Changed expected = {
+        {"1121 ListBox", {{120, 40, 199, 200}, W::kMoveAndSize}},
+        {"1152 Edit", {{6, 22, 100, 44}, W::kSize}},
+        {"65535 Static", {{120, 6, 210, 20}, W::kMove}},
+        {"1088 Static", {{120, 22, 250, 36}, W::kMove}},
+        {"1120 ListBox", {{6, 48, 100, 200}, W::kSize}},
+        {"1089 Static", {{6, 206, 100, 220}, W::kMove}},
+        {"1136 ComboBox", {{6, 222, 100, 244}, W::kMoveAndSize}},
+        {"1091 Static", {{120, 206, 210, 220}, W::kMove}},
+        {"1137 ComboBox", {{120, 222, 199, 244}, W::kMoveAndSize}},
+        {"1 Button", {{219, 6, 299, 30}, W::kMove}},
+        {"2 Button", {{219, 36, 299, 60}, W::kMove}},
+        {"1038 Button", {{219, 240, 299, 264}, W::kMove}},
+    };
+    EXPECT_EQ(m, expected);
+}
+
+TEST(Enlarge, NewerLayoutXLimitIsTheNearerOfTheLookInBoxAndTheNameField)
+{
+    // A child whose left edge lies at or right of the x limit moves right;
+    // the limit is the smaller of the old right edges of 1137 and 1152.
+    struct Case {
+        const char* name;
+        std::int32_t lookInRight; // 1152 ends at 330
+        std::int32_t childLeft;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"look-in box ends first, child between the edges", 300, 315, true},
+        {"look-in box ends first, child left of both", 300, 290, false},
+        {"name field ends first, child between the edges", 340, 335, true},
+        {"name field ends first, child left of both", 340, 320, false},
+        {"child exactly at the limit", 300, 300, true},
+    };
+    for (const Case& c : cases) {
+        auto children = NewerDialog();
+        children[1].rect.right = c.lookInRight; // 1137
+        children.push_back({1300, "Button", {c.childLeft, 100, c.childLeft + 10, 120}});
+        auto m = ById(children, NewerLayoutChanges(children, {}, 600, 300, 50, 0).children);
+        if (c.moves)
+            EXPECT_EQ(m.count("1300 Button") ? m.at("1300 Button").first : Rect{},
+                      (Rect{c.childLeft + 50, 100, c.childLeft + 60, 120}))
+                << c.name;
+        else
+            EXPECT_FALSE(m.count("1300 Button")) << c.name;
+    }
 }
 
 TEST(Enlarge, OlderLayoutYLimitFollowsTheLowerBoxes)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace dravik {
@@ -65,6 +66,26 @@ TEST(WindowTable, EntryNumbersOutsideTheTableNameNoEntry)
     EXPECT_EQ(EntryByNumber(*rec, 128), &rec->entries[127]);
     for (std::intptr_t bad : {std::intptr_t{0}, std::intptr_t{-1}, std::intptr_t{129}, std::intptr_t{0x10000}})
         EXPECT_EQ(EntryByNumber(*rec, bad), nullptr) << bad;
+}
+
+TEST(BusyCount, EveryWayOutOfAMenuLowersTheCount)
+{
+    auto rec = ZeroRecord();
+    rec->busyCount = 2; // menus open in other processes
+    {
+        BusyHold hold(*rec);
+        EXPECT_EQ(rec->busyCount, 3);
+    }
+    EXPECT_EQ(rec->busyCount, 2);
+    // Something thrown while the menu is open (a failed allocation, say)
+    // must not leave the count raised for the host to wait on.
+    EXPECT_THROW(
+        {
+            BusyHold hold(*rec);
+            throw std::bad_alloc();
+        },
+        std::bad_alloc);
+    EXPECT_EQ(rec->busyCount, 2);
 }
 
 TEST(Handles, StoredHandlesAreSignExtended)

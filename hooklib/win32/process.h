@@ -32,12 +32,15 @@ struct ProcessState {
 
     MessageHook messageHookState = MessageHook::None;
     HHOOK messageHook = nullptr;
+    DWORD messageHookThread = 0; // the thread it is installed for
 
     ATOM atom = 0;
     UniqueHandle tableMutex;
     UniqueHandle menuMutex;
     // Only the first resizable file dialog of a process is enlarged.
     bool resizableDialogPending = true;
+    // shell32, loaded when an Explorer window first goes to a folder.
+    HMODULE shell = nullptr;
 };
 
 extern ProcessState g_process;

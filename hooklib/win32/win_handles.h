@@ -89,4 +89,29 @@ private:
     HANDLE m_mutex = nullptr;
 };
 
+// A critical section of the process's own threads, usable from attach to
+// detach; Lock holds it for a scope. Critical sections exist on every
+// Windows the library runs on.
+class CriticalSection {
+public:
+    CriticalSection() noexcept { InitializeCriticalSection(&m_section); }
+    ~CriticalSection() { DeleteCriticalSection(&m_section); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    class Lock {
+    public:
+        explicit Lock(CriticalSection& s) noexcept : m_section(&s.m_section) { EnterCriticalSection(m_section); }
+        ~Lock() { LeaveCriticalSection(m_section); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        CRITICAL_SECTION* m_section;
+    };
+
+private:
+    CRITICAL_SECTION m_section;
+};
+
 } // namespace dravik::win

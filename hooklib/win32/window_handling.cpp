@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -29,7 +30,6 @@ constexpr std::uint32_t kEnlargedFlag = 0x2;
 constexpr WPARAM kHostCommand = 1014;
 constexpr UINT kExtraItemId = 9;
 constexpr UINT kFirstRecentId = 100;
-constexpr DWORD kClickGuardMs = 100;
 constexpr WPARAM kDetailsViewCommand = 40964;
 constexpr int kBuiltInIcons = 1000;
 // Children looked at per window: far more than any dialog has, and a bound
@@ -91,18 +91,62 @@ private:
 
 // ---- caption buttons -------------------------------------------------------------
 
-CaptionMetrics Metrics() noexcept
+// The system's frame metrics as the buttons need them. Some of them are
+// dear to ask for (the caption's height is worked out from the caption font
+// each time), so the process keeps them until a window of it hears that the
+// settings changed. Windows NT 4 lets the window hook see only the few
+// messages it needs, so there they are asked for every time.
+struct FrameMetrics {
+    CaptionMetrics caption;
+    int captionHeight = 0;    // SM_CYCAPTION
+    int sizingFrameWidth = 0; // SM_CXSIZEFRAME
+};
+CriticalSection g_metricsLock;
+bool g_metricsKnown = false;
+FrameMetrics g_metrics;
+
+FrameMetrics AskFrameMetrics() noexcept
 {
-    return {GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXDLGFRAME),
-            GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
+    return {{GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXDLGFRAME),
+             GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYSIZEFRAME)},
+            GetSystemMetrics(SM_CYCAPTION),
+            GetSystemMetrics(SM_CXSIZEFRAME)};
 }
 
-CaptionStyle StyleOf(HWND window) noexcept
+FrameMetrics SystemFrameMetrics() noexcept
 {
-    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    if (g.windowsNt4)
+        return AskFrameMetrics();
+    {
+        const CriticalSection::Lock lock(g_metricsLock);
+        if (g_metricsKnown)
+            return g_metrics;
+    }
+    const FrameMetrics asked = AskFrameMetrics();
+    const CriticalSection::Lock lock(g_metricsLock);
+    g_metrics = asked;
+    g_metricsKnown = true;
+    return asked;
+}
+
+CaptionMetrics Metrics() noexcept
+{
+    return SystemFrameMetrics().caption;
+}
+
+CaptionStyle StyleOf(DWORD style, DWORD exStyle) noexcept
+{
     return {(style & WS_THICKFRAME) != 0, (exStyle & WS_EX_CONTEXTHELP) != 0, (style & WS_MAXIMIZEBOX) != 0,
             (style & WS_MINIMIZEBOX) != 0};
+}
+
+// The caption ends found per entry: every caption repaint places the
+// buttons again, and the walk of hit tests is by far the dearest part.
+PlacementCache g_placements;
+
+int NumberOf(const WindowEntry& entry) noexcept
+{
+    return static_cast<int>(&entry - g.record->entries) + 1;
 }
 
 void PlaceButtons(WindowEntry& entry, HWND window)
@@ -111,37 +155,185 @@ void PlaceButtons(WindowEntry& entry, HWND window)
     if (!GetWindowRect(window, &wr))
         return;
     entry.windowRect = {wr.left, wr.top, wr.right, wr.bottom};
+    const FrameMetrics frame = SystemFrameMetrics();
+    const CaptionMetrics& metrics = frame.caption;
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
     if (entry.captionOffset == 0) {
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        const bool maximized = GetWindowPlacement(window, &placement) && placement.showCmd == SW_SHOWMAXIMIZED;
-        const auto hitTest = [window](int x, int y) {
-            return static_cast<int>(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
-        };
+        // What the window's placement reports as maximized (not minimized,
+        // zoomed), read from the style the key holds anyway.
+        const bool maximized = (style & WS_MAXIMIZE) != 0 && (style & WS_MINIMIZE) == 0;
+        const PlacementKey key{ToRecord(window), wr.right - wr.left, wr.bottom - wr.top,
+                               wr.left < 0 ? static_cast<std::int32_t>(wr.left) : 0, style, exStyle,
+                               frame.captionHeight, frame.sizingFrameWidth, metrics};
+        const int number = NumberOf(entry);
+        std::optional<std::int32_t> relativeEnd;
+        if (!g_placements.Find(number, key, relativeEnd)) {
+            const auto hitTest = [window](int x, int y) {
+                return static_cast<int>(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+            };
+            const std::optional<std::int32_t> end = FindCaptionEnd(ToRect(wr), hitTest);
+            relativeEnd = end ? std::optional<std::int32_t>(*end - wr.left) : std::nullopt;
+            g_placements.Store(number, key, relativeEnd);
+        }
+        const std::optional<std::int32_t> end =
+            relativeEnd ? std::optional<std::int32_t>(*relativeEnd + wr.left) : std::nullopt;
         entry.captionOffset =
-            SearchCaptionOffset(ToRect(wr), hitTest, g.record->buttonShift, maximized, g.record->maximizedShift);
+            CaptionOffsetFromEnd(end, wr.left, g.record->buttonShift, maximized, g.record->maximizedShift);
     }
-    const CaptionMetrics metrics = Metrics();
-    const CaptionStyle style = StyleOf(window);
+    const CaptionStyle captionStyle = StyleOf(style, exStyle);
     if (entry.captionOffset == 0)
-        entry.captionOffset = ComputedCaptionOffset(wr.right - wr.left, metrics, style);
-    const auto rects = ButtonRects(entry.captionOffset, metrics, style);
+        entry.captionOffset = ComputedCaptionOffset(wr.right - wr.left, metrics, captionStyle);
+    const auto rects = ButtonRects(entry.captionOffset, metrics, captionStyle);
     for (int i = 0; i < 2; ++i)
         entry.buttons[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
 }
 
-HICON MakeButtonIcon(int button, int size)
+HICON MakeButtonIcon(int button, int size, const ButtonIcon& icon)
 {
     if (size <= 0)
         return nullptr;
-    ButtonIcon icon = ChooseButtonIcon(*g.record, button, size);
     if (icon.builtIn)
         return static_cast<HICON>(
             LoadImageA(g.module, MAKEINTRESOURCEA(kBuiltInIcons + button), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (icon.image.empty())
         return nullptr;
-    return CreateIconFromResourceEx(icon.image.data(), static_cast<DWORD>(icon.image.size()), TRUE, 0x00030000,
-                                    size, size, LR_DEFAULTCOLOR);
+    // The image is a copy: CreateIconFromResourceEx takes no const pointer.
+    std::vector<std::uint8_t> bytes = icon.image;
+    return CreateIconFromResourceEx(bytes.data(), static_cast<DWORD>(bytes.size()), TRUE, 0x00030000, size, size,
+                                    LR_DEFAULTCOLOR);
+}
+
+// The icon of each button, made once and kept while the host's icon block
+// and the icon size stay the same: making an icon is a round of GDI work
+// that every caption repaint would pay again.
+struct CachedIcon {
+    bool made = false;
+    int size = 0;
+    ButtonIcon source;
+    HICON icon = nullptr;
+    unsigned generation = 0; // rises whenever the icon is made anew
+};
+CachedIcon g_icons[2];
+
+// Each button as drawn (frame and icon), pressed and raised, kept as a
+// bitmap in a memory DC of its own: drawing an icon costs a caption repaint
+// far more than the rest of its work together, and so does selecting a
+// bitmap into a DC, while copying the finished button costs next to nothing.
+struct RenderedButton {
+    bool made = false;
+    int width = 0, height = 0, iconSize = 0;
+    unsigned iconGeneration = 0;
+    std::array<COLORREF, 5> colours{};
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ original = nullptr; // the DC's own bitmap, put back before deleting ours
+};
+RenderedButton g_rendered[2][2]; // [button][pressed]
+constexpr int kMaxRenderedSide = 256;
+
+void DiscardRendered(RenderedButton& kept) noexcept
+{
+    if (kept.dc && kept.original)
+        SelectObject(kept.dc, kept.original);
+    if (kept.bitmap)
+        DeleteObject(kept.bitmap);
+    if (kept.dc)
+        DeleteDC(kept.dc);
+    kept = RenderedButton{};
+}
+
+// The icons and bitmaps are the process's, used by the threads of all its
+// augmented windows: one made by one thread must not be destroyed under
+// another's brush.
+CriticalSection g_iconLock;
+
+HICON ButtonIconFor(int button, int size)
+{
+    ButtonIcon wanted = ChooseButtonIcon(*g.record, button, size);
+    CachedIcon& cached = g_icons[button];
+    if (cached.made && cached.size == size && cached.source.builtIn == wanted.builtIn &&
+        cached.source.image == wanted.image)
+        return cached.icon;
+    if (cached.icon)
+        DestroyIcon(cached.icon);
+    cached.icon = MakeButtonIcon(button, size, wanted);
+    cached.made = true;
+    cached.size = size;
+    cached.source = std::move(wanted);
+    ++cached.generation;
+    return cached.icon;
+}
+
+// The colours a push-button frame is drawn with.
+std::array<COLORREF, 5> FrameColours() noexcept
+{
+    return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DLIGHT),
+            GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DDKSHADOW)};
+}
+
+// Frame and icon of one button, drawn with (0, 0) at the button's top left.
+void PaintButton(HDC dc, int width, int height, HICON icon, int iconSize, bool pressed)
+{
+    RECT r{0, 0, width, height};
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (icon) {
+        const int shift = pressed ? 2 : 1;
+        DrawIconEx(dc, shift, shift, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
+    }
+}
+
+// The memory DC holding the finished button for these facts, made when it
+// is not yet kept; null when none can be made. Called under the icon lock.
+HDC RenderedButtonFor(HDC windowDc, int button, bool pressed, int width, int height, HICON icon, int iconSize)
+{
+    if (width <= 0 || height <= 0 || width > kMaxRenderedSide || height > kMaxRenderedSide)
+        return nullptr;
+    RenderedButton& kept = g_rendered[button][pressed ? 1 : 0];
+    const std::array<COLORREF, 5> colours = FrameColours();
+    const unsigned generation = g_icons[button].generation;
+    if (kept.made && kept.width == width && kept.height == height && kept.iconSize == iconSize &&
+        kept.iconGeneration == generation && kept.colours == colours)
+        return kept.dc;
+    DiscardRendered(kept);
+    HDC dc = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(windowDc, width, height) : nullptr;
+    const HGDIOBJ original = bitmap ? SelectObject(dc, bitmap) : nullptr;
+    if (!original) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (dc)
+            DeleteDC(dc);
+        return nullptr;
+    }
+    PaintButton(dc, width, height, icon, iconSize, pressed);
+    kept = {true, width, height, iconSize, generation, colours, dc, bitmap, original};
+    return dc;
+}
+
+void DrawButtonInto(HDC dc, const WindowEntry& entry, int button, bool pressed)
+{
+    const Rect32 b = entry.buttons[button];
+    const std::int64_t width = std::int64_t{b.right} - b.left;
+    const std::int64_t height = std::int64_t{b.bottom} - b.top;
+    const int iconSize = IconSize(Metrics());
+    const CriticalSection::Lock lock(g_iconLock);
+    const HICON icon = iconSize > 0 ? ButtonIconFor(button, iconSize) : nullptr;
+    if (width > 0 && height > 0 && width <= kMaxRenderedSide && height <= kMaxRenderedSide) {
+        const int w = static_cast<int>(width);
+        const int h = static_cast<int>(height);
+        if (HDC rendered = RenderedButtonFor(dc, button, pressed, w, h, icon, iconSize)) {
+            BitBlt(dc, b.left, b.top, w, h, rendered, 0, 0, SRCCOPY);
+            return;
+        }
+    }
+    // No bitmap: drawn in place, as the button's own size asks.
+    RECT r = ToRECT(b);
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (icon) {
+        const int shift = pressed ? 2 : 1;
+        DrawIconEx(dc, r.left + shift, r.top + shift, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
+    }
 }
 
 // Draws one button (0-based) into the whole-window device context; false
@@ -151,14 +343,7 @@ bool DrawButton(const WindowEntry& entry, HWND window, int button, bool pressed)
     HDC dc = GetWindowDC(window);
     if (!dc)
         return false;
-    RECT r = ToRECT(entry.buttons[button]);
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    const int size = IconSize(Metrics());
-    if (HICON icon = MakeButtonIcon(button, size)) {
-        const int shift = pressed ? 2 : 1;
-        DrawIconEx(dc, r.left + shift, r.top + shift, icon, size, size, 0, nullptr, DI_NORMAL);
-        DestroyIcon(icon);
-    }
+    DrawButtonInto(dc, entry, button, pressed);
     ReleaseDC(window, dc);
     return true;
 }
@@ -166,8 +351,14 @@ bool DrawButton(const WindowEntry& entry, HWND window, int button, bool pressed)
 void DrawButtons(const WindowEntry& entry, HWND window)
 {
     const int count = std::clamp<int>(entry.buttonCount, 0, 2);
+    if (count == 0)
+        return;
+    HDC dc = GetWindowDC(window);
+    if (!dc)
+        return;
     for (int i = 0; i < count; ++i)
-        DrawButton(entry, window, i, entry.pressedButton == i + 1);
+        DrawButtonInto(dc, entry, i, entry.pressedButton == i + 1);
+    ReleaseDC(window, dc);
 }
 
 // ---- augmentation --------------------------------------------------------------------
@@ -216,14 +407,22 @@ void MoveMessageHookHere()
 {
     if (g.messageHookState == MessageHook::Closed)
         return;
+    // Already on this thread: removing and installing it again would give
+    // the same hook for the price of two calls into the system, on every
+    // caption repaint.
+    const DWORD thread = GetCurrentThreadId();
+    if (g.messageHookState == MessageHook::Installed && g.messageHook && g.messageHookThread == thread)
+        return;
     if (g.messageHook)
         UnhookWindowsHookEx(g.messageHook);
     g.messageHook = nullptr;
     g.messageHookState = MessageHook::None;
     if (const HOOKPROC proc = HookProcedure(g.module, "GetMsgProc")) {
-        g.messageHook = SetWindowsHookExA(WH_GETMESSAGE, proc, g.module, GetCurrentThreadId());
-        if (g.messageHook)
+        g.messageHook = SetWindowsHookExA(WH_GETMESSAGE, proc, g.module, thread);
+        if (g.messageHook) {
             g.messageHookState = MessageHook::Installed;
+            g.messageHookThread = thread;
+        }
     }
 }
 
@@ -397,9 +596,13 @@ void PutText(HWND control, const std::string& text, const WindowEntry& entry)
 void OpenInShell(HWND window, const std::string& path)
 {
     // Loaded on first use: the library lives in every process with windows
-    // and should not pull the shell into all of them.
+    // and should not pull the shell into all of them. One handle serves the
+    // process from then on; it is never freed, as freeing a library is not
+    // safe while the loader detaches this one.
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-    HMODULE shell = LoadLibraryA("shell32.dll");
+    if (!g.shell)
+        g.shell = LoadLibraryA("shell32.dll");
+    const HMODULE shell = g.shell;
     if (!shell)
         return;
     const auto execute =
@@ -427,7 +630,14 @@ void GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
     const HWND control = ToHandle<HWND>(entry.target);
     SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    const std::string typed = TextOf(control);
+    // The name the user typed is kept in 16-bit characters: through the code
+    // page, a character outside it would come back as another one and the
+    // file would silently get another name. Windows 9x has 8-bit windows
+    // only (and no working wide calls), so there the 8-bit text is all there is.
+    wchar_t typed[kMaxPathChars + 1] = L"";
+    const std::string typed9x = g.windows9x ? TextOf(control) : std::string();
+    if (!g.windows9x)
+        GetWindowTextW(control, typed, static_cast<int>(std::size(typed)));
     PutText(control, path, entry);
     if (entry.kind == static_cast<std::int16_t>(WindowKind::TfFileDialog)) {
         SendMessageA(control, WM_CHAR, VK_RETURN, 0);
@@ -441,7 +651,10 @@ void GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
             SendMessageA(control, WM_KEYUP, VK_RETURN, 0);
         }
     }
-    PutText(control, typed, entry);
+    if (g.windows9x)
+        PutText(control, typed9x, entry);
+    else
+        SetWindowTextW(control, typed);
 }
 
 // ---- menus ---------------------------------------------------------------------------------
@@ -465,7 +678,11 @@ ShownMenu FolderMenu(const WindowEntry& entry, HWND window)
 
     const std::string folder = CurrentFolder(entry, window);
     if (!folder.empty()) {
+        // The record keeps the text as the host reads it; the menu shows a
+        // folder's own "&" as itself. An item text of the host's menu is a
+        // menu text already and goes in unchanged.
         std::string text;
+        std::string shownText;
         const int count = GetMenuItemCount(menu);
         for (int pos = 0; pos < count && text.empty(); ++pos) {
             const UINT id = GetMenuItemID(menu, pos);
@@ -477,13 +694,17 @@ ShownMenu FolderMenu(const WindowEntry& entry, HWND window)
                 GetMenuStringA(menu, static_cast<UINT>(pos), itemText, static_cast<int>(std::size(itemText)),
                                MF_BYPOSITION);
                 text = ExtraItemText(FieldText(g.record->knownFolderLabel, layout::kLabelBytes), itemText);
+                shownText = text;
             }
         }
-        if (text.empty())
-            text = ExtraItemText(FieldText(g.record->newFolderLabel, layout::kLabelBytes),
-                                 DisplayForm(folder, g.record->fullPathSwitch != 0));
+        if (text.empty()) {
+            const std::string label = FieldText(g.record->newFolderLabel, layout::kLabelBytes);
+            const std::string form = DisplayForm(folder, g.record->fullPathSwitch != 0);
+            text = ExtraItemText(label, form);
+            shownText = ExtraItemText(label, MenuText(form));
+        }
         SetExtraItem(*g.record, text);
-        InsertMenuA(menu, 1, MF_BYCOMMAND | MF_STRING, kExtraItemId, text.c_str());
+        InsertMenuA(menu, 1, MF_BYCOMMAND | MF_STRING, kExtraItemId, shownText.c_str());
     }
     HMENU bar = CreateMenu();
     if (bar && AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), "R")) {
@@ -507,7 +728,8 @@ ShownMenu RecentMenu()
     const bool fullPath = g.record->fullPathSwitch != 0;
     for (int i = 0; i < RecentCount(*g.record); ++i) {
         std::string folder = RecentFolder(*g.record, i).value_or(std::string());
-        AppendMenuA(shown.popup, MF_STRING, kFirstRecentId + static_cast<UINT>(i), DisplayForm(folder, fullPath).c_str());
+        AppendMenuA(shown.popup, MF_STRING, kFirstRecentId + static_cast<UINT>(i),
+                    MenuText(DisplayForm(folder, fullPath)).c_str());
         shown.recent.push_back(std::move(folder));
     }
     return shown;
@@ -556,7 +778,8 @@ void RunMenu(WindowEntry& entry, HWND window, std::intptr_t mark, int button, PO
         DrawButton(entry, window, button - 1, false);
         return;
     }
-    InterlockedIncrement(BusyCount());
+    // Lowered again on every way out, before the mutex is released.
+    const BusyHold busy(*g.record);
 
     ShownMenu shown = button == 1 ? FolderMenu(entry, window) : RecentMenu();
     UINT chosen = 0;
@@ -591,10 +814,38 @@ void RunMenu(WindowEntry& entry, HWND window, std::intptr_t mark, int button, PO
             entry.lastMenuTick = now != 0 ? now : 1;
         }
     }
-    InterlockedDecrement(BusyCount());
 }
 
 } // namespace
+
+void ForgetSystemMetrics(UINT message) noexcept
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DPICHANGED: {
+        const CriticalSection::Lock lock(g_metricsLock);
+        g_metricsKnown = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ReleaseButtonIcons() noexcept
+{
+    const CriticalSection::Lock lock(g_iconLock);
+    for (CachedIcon& cached : g_icons) {
+        if (cached.icon)
+            DestroyIcon(cached.icon);
+        cached = CachedIcon{};
+    }
+    for (auto& button : g_rendered)
+        for (RenderedButton& kept : button)
+            DiscardRendered(kept);
+}
 
 void HandleWindowMessage(WindowEntry& entry, HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
@@ -638,14 +889,8 @@ bool HandleQueuedMessage(int code, WPARAM wParam, LPARAM lParam)
     if (!entry || !entry->augmented)
         return false;
 
-    if (entry->lastMenuTick != 0 && GetTickCount() - entry->lastMenuTick > kClickGuardMs) {
-        entry->pressedButton = 0;
-        entry->lastMenuTick = 0;
-    }
-    if (msg.message != WM_NCLBUTTONDOWN || entry->pressedButton != 0)
-        return false;
     const POINT click{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-    const int button = ButtonAt(*entry, click.x - entry->windowRect.left, click.y - entry->windowRect.top);
+    const int button = CaptionClick(*entry, msg.message == WM_NCLBUTTONDOWN, click.x, click.y, GetTickCount());
     if (button == 0)
         return false;
     if (!DrawButton(*entry, msg.hwnd, button - 1, true))

@@ -2,8 +2,9 @@
 // called directly, as Windows calls it after every window procedure, on a
 // window that is already classified (with an entry), on one that was found
 // uninteresting (the pass-through case), and on an augmented window whose
-// caption is repainted (buttons placed by hit tests and drawn with their
-// icons). Prints nanoseconds per call.
+// caption is repainted (buttons placed and drawn). Prints nanoseconds per
+// call, then the repaint of an unchanged augmented window side by side with
+// a plain pass-through of the same message (goal: at most twice as dear).
 //
 // Google Benchmark has no mingw build on this system, so this keeps its
 // method by hand: iterations grow until a run lasts long enough, several
@@ -133,6 +134,42 @@ int main()
         std::printf("%s\n", c.name);
         Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&m)); });
     }
+
+    // The goal for caption repaints: a repaint of an augmented window whose
+    // size, style and frame did not change costs at most twice what passing
+    // the same message through for an uninteresting window costs. Measured
+    // in turns, so that the load of the machine falls on both alike.
+    struct SideBySide {
+        const char* name;
+        double augmented, through, ratio;
+    };
+    std::vector<SideBySide> sideBySide;
+    for (const UINT message : {UINT{WM_NCPAINT}, UINT{WM_NCACTIVATE}, UINT{WM_SETTEXT}}) {
+        CWPRETSTRUCT repaint{};
+        repaint.hwnd = augmented;
+        repaint.message = message;
+        CWPRETSTRUCT through = repaint;
+        through.hwnd = plain;
+        const char* name = message == WM_NCPAINT ? "WM_NCPAINT" : message == WM_NCACTIVATE ? "WM_NCACTIVATE" : "WM_SETTEXT";
+        std::vector<double> ratios;
+        double augmentedNs = 0, throughNs = 0;
+        for (int round = 0; round < 3; ++round) {
+            std::printf("%s augmented, round %d\n", name, round + 1);
+            const double a = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&repaint)); }, 5, 0.2).second;
+            std::printf("%s pass-through, round %d\n", name, round + 1);
+            const double t = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&through)); }, 5, 0.2).second;
+            ratios.push_back(a / t);
+            augmentedNs += a / 3;
+            throughNs += t / 3;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        sideBySide.push_back({name, augmentedNs, throughNs, ratios[1]});
+    }
+    std::printf("\nCaption repaint of an unchanged augmented window next to a plain pass-through of the same message\n");
+    std::printf("%-16s %16s %18s %8s\n", "message", "augmented (ns)", "pass-through (ns)", "ratio");
+    for (const SideBySide& r : sideBySide)
+        std::printf("%-16s %16.0f %18.0f %8.2f\n", r.name, r.augmented, r.through, r.ratio);
+    std::printf("(means of the medians of 3 rounds taken in turns; ratio: median of the rounds; goal at most 2)\n\n");
     // What the two system calls on the path cost by themselves here: under
     // wine both are round trips to the wine server.
     std::printf("baseline/GetPropA\n");
@@ -142,6 +179,20 @@ int main()
     idle.hwnd = plain;
     idle.message = WM_MOUSEMOVE;
     Measure([&] { CallNextHookEx(nullptr, HC_ACTION, 0, reinterpret_cast<LPARAM>(&idle)); });
+
+    // What the dearer calls near a caption repaint cost by themselves: the
+    // repaint keeps the results of the first two and the drawing of the
+    // third, and pays only for the window's device context.
+    std::printf("baseline/GetSystemMetrics(SM_CYSIZE)\n");
+    Measure([&] { GetSystemMetrics(SM_CYSIZE); }, 3, 0.1);
+    HDC dc = GetWindowDC(augmented);
+    HICON icon = static_cast<HICON>(LoadImageA(dll.module, MAKEINTRESOURCEA(1000), IMAGE_ICON, 12, 12, 0));
+    std::printf("baseline/DrawIconEx\n");
+    Measure([&] { DrawIconEx(dc, 401, 6, icon, 12, 12, 0, nullptr, DI_NORMAL); }, 3, 0.1);
+    DestroyIcon(icon);
+    ReleaseDC(augmented, dc);
+    std::printf("baseline/GetWindowDC+ReleaseDC\n");
+    Measure([&] { ReleaseDC(augmented, GetWindowDC(augmented)); }, 3, 0.1);
 
     dll.release();
     DestroyWindow(augmented);

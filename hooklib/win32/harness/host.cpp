@@ -430,6 +430,8 @@ void EnlargeDialogs()
         // 505 wide at 120 %: dx = 101.
         {"older", "older", 120, 110, 100000, {50, 50, 656, 446}, true},
         {"older-no-field", "older-no-field", 150, 120, 100000, {50, 50, 555, 410}, true},
+        // Percentages of 0 and below count as absent: the dialog keeps its size.
+        {"newer", "newer", 0, -20, 100000, {50, 50, 550, 410}, true},
         {"useritem", "useritem", 150, 120, 100000, {50, 50, 800, 410}, true},
         {"tabs", "tabs", 150, 120, 100000, {50, 50, 550, 410}, false},
         {"resizable-1 resizable-2", "resizable-1", 150, 120, 100000, {50, 50, 800, 482}, true},
@@ -637,6 +639,13 @@ std::string TextOf(HWND w)
     return text;
 }
 
+std::wstring WideTextOf(HWND w)
+{
+    wchar_t text[520] = L"";
+    SendMessageW(w, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 void FileDialogMenus()
 {
     Session s;
@@ -731,10 +740,14 @@ void FileDialogMenus()
     CHECK(WaitFor([&] { return !g_hostCommands.empty(); }, kTimeoutMs));
     CHECK(g_hostCommands.size() == 1 && g_hostCommands[0] == std::make_pair(WPARAM{1014}, LPARAM{1}));
 
-    // Button 1, first item: Alpha, from the menu area.
+    // Button 1, first item: Alpha, from the menu area. The typed name has a
+    // character outside the code page, and it comes back unchanged.
+    const std::wstring unicodeName = L"\u00DCbersicht \u03A9.txt";
+    SendMessageW(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(unicodeName.c_str()));
+    CHECK(WideTextOf(nameControl) == unicodeName);
     if (!ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_RETURN}))
         return;
-    CHECK(TextOf(nameControl) == "brief.txt");
+    CHECK(WideTextOf(nameControl) == unicodeName);
 
     // While another process holds the menu mutex a click shows no menu; the
     // button is released again so that the next click works.
@@ -957,24 +970,83 @@ DWORD WINAPI ReleaseThread(LPVOID context)
     return 0;
 }
 
-void ReleaseWaitsForOpenMenus()
+// A folder menu is open in a client whose window then goes away: the end of
+// the menu still lowers the busy count, and the host's release, waiting for
+// it, returns.
+void ReleaseWaitsForAMenuWhoseWindowGoesAway()
 {
     Session s;
-    if (!s.Start(0))
+    if (!s.Start(8))
         return;
-    s.view->busyCount = 1; // a folder menu is open somewhere
-    const ULONGLONG start = GetTickCount64();
+    SharedRecord& rec = *s.record;
+    dravik::AddRecentFolder(rec, "C:\\windows\\");
+    Client client("layout newer", ExeDir());
+    if (!CHECK(client.started()))
+        return;
+    const HWND dialog = FindDialog(client.pid(), "newer");
+    if (!CHECK(dialog != nullptr))
+        return;
+    WindowEntry* entry = AugmentedEntry(rec, dialog);
+    if (!CHECK(entry != nullptr && entry->augmented == 1))
+        return;
+    const std::uint32_t stored = dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(dialog));
+    CHECK(WaitFor(
+        [&] {
+            const RECT r = WindowRectOf(dialog);
+            return IsWindowVisible(dialog) && EqualRect(&r, reinterpret_cast<const RECT*>(&entry->windowRect));
+        },
+        kTimeoutMs));
+    const POINT at = ButtonCentre(*entry, 2);
+    PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    if (!CHECK(WaitFor([&] { return OpenMenuOf(client.pid()) != nullptr; }, kTimeoutMs)))
+        return;
+    CHECK(rec.busyCount == 1);
+
     HANDLE thread = CreateThread(nullptr, 0, ReleaseThread, &s.dll, 0, nullptr);
     if (!CHECK(thread != nullptr))
         return;
-    Sleep(1500);
-    CHECK(WaitForSingleObject(thread, 0) == WAIT_TIMEOUT);
-    CHECK(s.record->windowHook != 0);
-    s.view->busyCount = 0;
-    CHECK(WaitForSingleObject(thread, 3000) == WAIT_OBJECT_0);
-    CHECK(GetTickCount64() - start >= 1500);
-    CHECK(s.record->windowHook == 0);
+    CHECK(WaitForSingleObject(thread, 1500) == WAIT_TIMEOUT);
+    CHECK(rec.windowHook != 0);
+
+    // The window goes while its menu is open; the menu closes with it or,
+    // at the latest, with Escape.
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    CHECK(WaitFor([&] { return entry->window != stored; }, kTimeoutMs));
+    WaitFor(
+        [&] {
+            if (const HWND menu = OpenMenuOf(client.pid()))
+                PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            return rec.busyCount == 0;
+        },
+        kTimeoutMs);
+    CHECK(rec.busyCount == 0);
+    CHECK(WaitFor([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, kTimeoutMs));
+    CHECK(rec.windowHook == 0);
     CloseHandle(thread);
+    CHECK(client.Ended(kTimeoutMs));
+}
+
+void ReleaseWaitsForOpenMenus()
+{
+    {
+        Session s;
+        if (!s.Start(0))
+            return;
+        s.view->busyCount = 1; // a folder menu is open somewhere
+        const ULONGLONG start = GetTickCount64();
+        HANDLE thread = CreateThread(nullptr, 0, ReleaseThread, &s.dll, 0, nullptr);
+        if (!CHECK(thread != nullptr))
+            return;
+        Sleep(1500);
+        CHECK(WaitForSingleObject(thread, 0) == WAIT_TIMEOUT);
+        CHECK(s.record->windowHook != 0);
+        s.view->busyCount = 0;
+        CHECK(WaitForSingleObject(thread, 3000) == WAIT_OBJECT_0);
+        CHECK(GetTickCount64() - start >= 1500);
+        CHECK(s.record->windowHook == 0);
+        CloseHandle(thread);
+    }
+    ReleaseWaitsForAMenuWhoseWindowGoesAway();
 }
 
 void MenuTemplate()
@@ -1086,6 +1158,26 @@ void ShortMapping()
     CloseHandle(mapping);
 }
 
+void ReservedMapping()
+{
+    // A mapping of the full size whose pages are only reserved: the first
+    // read of a field would fault inside every process with windows. The
+    // library stays inert instead.
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_RESERVE, 0,
+                                       static_cast<DWORD>(sizeof(SharedRecord)), "NubixHook");
+    if (!CHECK(mapping != nullptr))
+        return;
+    CHECK(GetLastError() != ERROR_ALREADY_EXISTS);
+    Dravik dll;
+    if (CHECK(dll.Load())) {
+        CHECK(dll.install(dll.module, GetCurrentThreadId()) == nullptr);
+        CHECK(GlobalFindAtomA(kAtomName) == 0);
+        CHECK(dll.release() == nullptr);
+        FreeLibrary(dll.module);
+    }
+    CloseHandle(mapping);
+}
+
 void DebugProcFilters()
 {
     Session s;
@@ -1136,6 +1228,7 @@ int main(int argc, char** argv)
         {"menu-template", MenuTemplate},
         {"inert", InertWithoutMapping},
         {"short-mapping", ShortMapping},
+        {"reserved-mapping", ReservedMapping},
         {"debug-proc", DebugProcFilters},
         {"enlarge", EnlargeDialogs},
         {"file-dialog-menus", FileDialogMenus},
