@@ -371,7 +371,8 @@ private:
             }
         }
         if (hints.size() > available)
-            note(QStringLiteral("mehr als %1 Hinweise: die übrigen entfallen").arg(available == 1 ? QStringLiteral("ein") : QStringLiteral("zwei")));
+            note(available == 1 ? QStringLiteral("mehr als ein Hinweis: die übrigen entfallen")
+                               : QStringLiteral("mehr als zwei Hinweise: die übrigen entfallen"));
     }
 
     // The question picture: the first picture of the text.
