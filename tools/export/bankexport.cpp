@@ -286,7 +286,8 @@ private:
             penalty(f, q);
         }
         f.carry("Rückmeldung ohne Fehler");
-        f.carry("Rückmeldung mit Fehlern");
+        // GIFT keeps it on the wrong answers: it needs one.
+        f.carry("Rückmeldung mit Fehlern", !gift || int(q.answers.size()) > right);
         hints(f, q, {QStringLiteral("Tipp 1"), QStringLiteral("Tipp 2")});
     }
 
@@ -431,9 +432,10 @@ private:
         }
         text += source.mid(at);
         solution += source.mid(at);
-        if (m_format == BankFormat::Gift && count != 1) {
+        if (m_format == BankFormat::Gift && count != 1)
             return unplaced(QStringLiteral("ein Lückentext mit %1 Lücken (GIFT hat nur ein fehlendes Wort)").arg(count));
-        }
+        if (m_format == BankFormat::Gift && q.choices.size() < 2)
+            return unplaced(QStringLiteral("ein Lückentext mit nur einer Auswahl (GIFT läse ihn als Lücke zum Eintippen)"));
         q.text = text;
         f.carry("Lückentext");
         f.carry("Anzahl Lücken");

@@ -5,6 +5,7 @@
 #include "gift.h"
 #include "moodlexml.h"
 #include "picture.h"
+#include "randomlesson.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace wk::bankexport;
 
@@ -280,6 +283,20 @@ TEST_F(DemoCourse, ExportCommand)
         EXPECT_TRUE(e.contains(QString::fromUtf8(b.message))) << b.name << ": " << e.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+}
+
+// What the fuzzer does for ever, a few hundred times with a fixed seed:
+// random valid lessons of every type survive export and import.
+TEST(BankExport, RandomLessonsSurviveTheRoundTrip)
+{
+    std::mt19937 random(29);
+    for (int run = 0; run < 400; ++run) {
+        std::vector<uint8_t> bytes(600);
+        for (uint8_t& b : bytes)
+            b = uint8_t(random());
+        const QString failure = roundTripRandomLesson(bytes.data(), bytes.size());
+        ASSERT_TRUE(failure.isEmpty()) << "run " << run << ": " << failure.toStdString();
+    }
 }
 
 int main(int argc, char** argv)
