@@ -90,10 +90,8 @@ QJsonObject question(Bytes& b, int index)
     const int answers = 2 + b.pick(4);
     if (type == 1 || type == 2) {
         const int right = b.pick(answers);
-        int keys = 0;
         for (int k = 1; k <= answers; ++k) {
             const bool isRight = type == 1 ? k - 1 == right : (k - 1 == right || b.flag());
-            keys += isRight ? 1 : 0;
             q.insert(QStringLiteral("Antwort %1").arg(k), b.words(4));
             q.insert(QStringLiteral("Schlüssel %1").arg(k), isRight ? 1 : 0);
         }
