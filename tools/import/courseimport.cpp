@@ -946,7 +946,10 @@ ParseResult parseBank(const QByteArray& bytes)
 ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& options, const PictureLoader& loader)
 {
     ImportedLesson out;
-    out.messages = bank.messages;
+    // The readers' own messages quote the XML parser, whose texts may
+    // break lines.
+    for (const QString& m : bank.messages)
+        out.messages.append(oneLine(m));
     const int lesson = std::clamp(options.lesson, 0, 5);
     out.questionFolder = QStringLiteral("LEKTION%1").arg(lesson);
     QJsonArray questions;

@@ -553,6 +553,8 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
                  "</questiontext><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"50\" format=\"html\">"
                  "<text><![CDATA[<p>b</p><p>c</p>]]></text></answer></question></quiz>",
          .typeCode = 1, .message = "die Antwort „b c“ gab Teilpunkte und zählt hier als falsch"},
+        {.name = "the XML reader's message is one line too", .bank = "<?xml version=\"1.0\" encoding=\"A\nB\"?><quiz/>",
+         .typeCode = -1, .message = "kein gültiges XML (A B is an invalid encoding name.)"},
     };
     for (const auto& c : cases) {
         LessonOptions options;
