@@ -437,6 +437,13 @@ private:
         if (m_format == BankFormat::Gift && q.choices.size() < 2)
             return unplaced(QStringLiteral("ein Lückentext mit nur einer Auswahl (GIFT läse ihn als Lücke zum Eintippen)"));
         q.text = text;
+        if (m_format == BankFormat::Gift) {
+            // GIFT takes braces followed by nothing but punctuation for the
+            // end of an ordinary question, not for a gap.
+            const QString after = text.mid(text.indexOf(QStringLiteral("]]")) + 2);
+            if (std::all_of(after.begin(), after.end(), [](QChar c) { return c.isSpace() || c.isPunct(); }))
+                note(QStringLiteral("die Lücke steht am Ende des Textes: GIFT liest die Frage als Mono Choice"));
+        }
         f.carry("Lückentext");
         f.carry("Anzahl Lücken");
         f.carry("Lösungstext", f.text("Lösungstext") == solution);

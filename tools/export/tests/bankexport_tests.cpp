@@ -221,6 +221,11 @@ TEST(BankExport, NamesWhatHasNoPlace)
                           "L1F04.002 („Eine“): ohne Platz in GIFT: Abzug je Fehler, Punkte"));
     EXPECT_EQ(gift.skipped, 2);
     EXPECT_EQ(gift.questions.size(), 2);
+    const QJsonObject gapAtTheEnd = parsed(R"({"Name":"Probe","Fragen":[
+        {"Datei":"L1F01.006","Überschrift":"Ende","Lückentext":"Ein Winkel über 90° ist [1].","Anzahl Lücken":1,
+         "Lücke 1":"stumpf","Auswahl 1":"spitz","Auswahl 2":"stumpf","Punkte":1}]})");
+    EXPECT_TRUE(exportLesson(gapAtTheEnd, BankFormat::Gift, {}).messages.contains(
+        QStringLiteral("L1F01.006 („Ende“): die Lücke steht am Ende des Textes: GIFT liest die Frage als Mono Choice")));
     // GIFT as written, escapes and all.
     const QJsonObject special = parsed(R"({"Name":"Probe","Fragen":[
         {"Datei":"L1F01.004","Überschrift":"a: b","Fragetext":"Ist 1 = 1 {wirklich} ~ #1?\r\nJa.","Vergleichsart":2,
