@@ -27,6 +27,7 @@ test=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine64 wine xvfb xauth
     poppler-utils
+    libxml2-utils
 )
 
 case "${1:-all}" in

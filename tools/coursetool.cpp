@@ -1,6 +1,7 @@
 #include "coursetool.h"
 
 #include "coursechecks.h"
+#include "exportcommand.h"
 #include "importcommand.h"
 #include "jsonfields.h"
 
@@ -126,13 +127,25 @@ void deductionCoversPoints(Findings& f, double points, int fields, double perFie
                     .arg(decimal(fields * perField), decimal(points), decimal(std::ceil(points / fields * 100) / 100)));
 }
 
+// Label widths and fonts of the windows, in twips.
+constexpr int kMonoAnswerWidth = 8655;
+constexpr int kMultiAnswerWidth = 8775;
+constexpr int kMatchingStatementWidth = 6255;
+constexpr int kMatchingShortCodeStatementWidth = 8000;
+constexpr int kLongMatchStatementWidth = 9132;
+
+double labelTwips(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font).horizontalAdvance(text) * Twips::kPerPixel / Twips::zoom();
+}
+
 // A label with word wrap breaks a text wider than itself into a second line,
 // which runs into the row below: measured with the window's own font.
 void fitsLabel(Findings& f, const QString& field, const QString& text, const QFont& font, int widthTwips)
 {
     if (text.isEmpty())
         return;
-    const double twips = QFontMetricsF(font).horizontalAdvance(text) * Twips::kPerPixel / Twips::zoom();
+    const double twips = labelTwips(text, font);
     if (twips > widthTwips)
         f.error(field, QStringLiteral("der Text ist breiter als sein Feld (%1 statt %2 Twips) und bricht in die "
                                       "nächste Zeile um; kürzer fassen")
@@ -293,7 +306,7 @@ void checkQuestion(const MonoQuestion& q, Findings& f, Pictures& p)
         keys[k] = q.keys[k];
     checkKeys(f, q.answers, keys, true);
     for (int k = 0; k < 5; ++k)
-        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), 8655);
+        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), kMonoAnswerWidth);
     p = {{"Fragebild", q.questionPicture}, {"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
 }
 
@@ -310,7 +323,7 @@ void checkQuestion(const MultiQuestion& q, Findings& f, Pictures& p)
     checkKeys(f, q.answers, keys, false);
     int shown = 0;
     for (int k = 0; k < 5; ++k) {
-        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), 8775);
+        fitsLabel(f, n("Antwort", k + 1), q.answers[k], arial(12, true), kMultiAnswerWidth);
         shown += q.answers[k].isEmpty() ? 0 : 1;
     }
     deductionCoversPoints(f, q.points, shown, q.deductionPerError);
@@ -366,7 +379,7 @@ void checkQuestion(const MatchingQuestion& q, Findings& f, Pictures& p)
         f.error(QStringLiteral("Antwort 1"), QStringLiteral("keine Antwort angegeben, die Frage zeigt kein Feld"));
     if (q.listLayout != 1) {
         const QFont font = q.courierFlag.toNumber() != 0 ? courier(12, true) : arial(12, true);
-        const int width = q.shortCodeLayout.toNumber() == 1 ? 8000 : 6255;
+        const int width = q.shortCodeLayout.toNumber() == 1 ? kMatchingShortCodeStatementWidth : kMatchingStatementWidth;
         for (int k = 0; k < 5; ++k)
             fitsLabel(f, n("Aussage", k + 1), q.statements[k], font, width);
     }
@@ -463,7 +476,7 @@ void checkQuestion(const LongMatchQuestion& q, Findings& f, Pictures& p)
         if (q.variantCode == 2)
             fitsLabel(f, n("Aussage", k + 1), statement, arial(statement.size() > 50 ? 10 : 14.25), 6735);
         else
-            fitsLabel(f, n("Aussage", k + 1), statement, q.typewriterFlag == 1 ? courier(12) : arial(12), 9132);
+            fitsLabel(f, n("Aussage", k + 1), statement, q.typewriterFlag == 1 ? courier(12) : arial(12), kLongMatchStatementWidth);
     }
     deductionCoversPoints(f, q.points, used, q.deductionPerWrongField);
     p = {{"Vorschaubild", q.previewPicture}, {"Zusatzbild", q.extraPicture}};
@@ -1113,6 +1126,17 @@ Report buildCourse(const QString& sourceFolder, const QString& targetFolder)
     return report;
 }
 
+bool labelFits(import::FitLabel label, const QString& text)
+{
+    switch (label) {
+    case import::FitLabel::MonoAnswer: return labelTwips(text, arial(12, true)) <= kMonoAnswerWidth;
+    case import::FitLabel::MultiAnswer: return labelTwips(text, arial(12, true)) <= kMultiAnswerWidth;
+    case import::FitLabel::MatchingStatement: return labelTwips(text, arial(12, true)) <= kMatchingStatementWidth;
+    case import::FitLabel::LongMatchStatement: return labelTwips(text, arial(12)) <= kLongMatchStatementWidth;
+    }
+    return true;
+}
+
 Report checkCourse(const QString& programFolder)
 {
     Report report;
@@ -1210,7 +1234,7 @@ QString helpText()
         "VEKHELP.ASC als VEKHELP.ASC.utf8, VEKHELP.LIS und ZOTE.ASC als NAME.utf8.\n"
         "\n"
         "Rückgabewert: 0 alles in Ordnung, 1 Probleme gefunden, 2 falscher Aufruf.\n")
-        + QStringLiteral("\nFragen aus Lernplattformen übernehmen:\n") + importHelpText();
+        + QStringLiteral("\nFragen aus Lernplattformen übernehmen und zurückgeben:\n") + importHelpText() + exportHelpText();
 }
 
 int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -1224,6 +1248,8 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
         return usage(QStringLiteral("Kein Befehl angegeben."));
     if (arguments.first() == u"import")
         return runImport(arguments.mid(1), out, err);
+    if (arguments.first() == u"export")
+        return runExport(arguments.mid(1), out, err);
     for (const QString& a : arguments) {
         if (a == u"-h" || a == u"--help" || a == u"hilfe") {
             out << helpText();

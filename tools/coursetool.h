@@ -1,5 +1,7 @@
 #pragma once
 
+#include "courseimport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -32,5 +34,9 @@ struct DumpResult {
     QStringList warnings;
 };
 DumpResult dumpFile(const QString& path);
+
+// Whether a text fits the label that the check measures it against, in the
+// font of that label's window.
+bool labelFits(import::FitLabel label, const QString& text);
 
 } // namespace wk::course

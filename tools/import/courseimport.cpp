@@ -61,6 +61,43 @@ QString joinLines(const QStringList& parts)
 
 QString numbered(const char* name, int k) { return QString::fromUtf8(name) + u' ' + QString::number(k); }
 
+// A text as it will be stored: shortened, every character code page 1252
+// cannot store (a whole character, not each half of it) as one "?", CR LF
+// line breaks. `unstorable` collects the characters replaced.
+QString stored(const QString& text, QStringList* unstorable = nullptr)
+{
+    QString out;
+    const QString s = text.left(kMaxTextLength);
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        unsigned char byte = 0;
+        if (c == u'\n') {
+            out += QStringLiteral("\r\n");
+            continue;
+        }
+        if (c == u'\r' || unicodeToCp1252(c.unicode(), byte)) {
+            out += c;
+            continue;
+        }
+        QString whole(c);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            whole += s[++i];
+        if (unstorable && !unstorable->contains(whole))
+            unstorable->append(whole);
+        out += u'?';
+    }
+    return out;
+}
+
+// Notes are one line each.
+QString oneLine(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    return s;
+}
+
 // ---- pictures -------------------------------------------------------------
 
 struct DecodedPicture {
@@ -177,8 +214,8 @@ std::optional<QByteArray> pictureBytes(const ImportedQuestion& q, const QString&
 
 class Mapper {
 public:
-    Mapper(const ImportedQuestion& q, QString stem, const PictureLoader& loader)
-        : m_q(q), m_stem(std::move(stem)), m_loader(loader)
+    Mapper(const ImportedQuestion& q, QString stem, const PictureLoader& loader, const LabelFit& fits)
+        : m_q(q), m_stem(std::move(stem)), m_loader(loader), m_fits(fits), m_images(q.imageRefs)
     {
     }
 
@@ -186,6 +223,13 @@ public:
     {
         for (const QString& n : m_q.notes)
             note(n);
+        const bool scored = m_q.kind != SourceKind::Description && m_q.kind != SourceKind::Unsupported;
+        if (!m_q.media.isEmpty() && scored) {
+            skip(QStringLiteral("die Frage braucht Ton oder Video (%1), das Winkora nicht abspielt").arg(quotedList(m_q.media)));
+            return m_out;
+        }
+        if (!m_q.media.isEmpty())
+            note(QStringLiteral("Ton oder Video %1 entfällt").arg(quotedList(m_q.media)));
         switch (m_q.kind) {
         case SourceKind::MultiChoice:
             if (m_q.single)
@@ -221,7 +265,52 @@ public:
     }
 
 private:
-    void note(const QString& text) { m_out.messages.append(questionLabel(m_q) + QStringLiteral(": ") + text); }
+    void note(const QString& text) { m_out.messages.append(oneLine(questionLabel(m_q) + QStringLiteral(": ") + text)); }
+
+    bool fits(FitLabel label, const QString& text) const { return !m_fits || m_fits(label, stored(text)); }
+
+    // Pictures inside answers: the first one becomes the question picture
+    // where the type shows one and the text brought none; the rest is named.
+    void answerPictures(const QList<ImportedAnswer>& answers, bool typeShowsPicture)
+    {
+        for (const ImportedAnswer& a : answers) {
+            for (const QString& i : a.images) {
+                const QString shown = i.startsWith(QStringLiteral("data:")) ? QStringLiteral("eingebettet") : i;
+                if (typeShowsPicture && m_images.isEmpty()) {
+                    m_images.append(i);
+                    note(QStringLiteral("das Bild %1 der Antwort %2 wird zum Fragebild").arg(quoted(shown), quoted(a.text)));
+                } else {
+                    note(QStringLiteral("das Bild %1 der Antwort %2 entfällt").arg(quoted(shown), quoted(a.text)));
+                }
+            }
+        }
+    }
+
+    // Answers too wide for their fields move into the question text under
+    // the letters A to E, which the fields then show.
+    void lettersForWideAnswers(QList<ImportedAnswer>& answers, FitLabel label, QString& text)
+    {
+        if (std::all_of(answers.begin(), answers.end(), [&](const ImportedAnswer& a) { return fits(label, a.text); }))
+            return;
+        QStringList lines;
+        for (qsizetype k = 0; k < answers.size(); ++k) {
+            const QString letter(QChar(u'A' + int(k)));
+            lines.append(letter + QStringLiteral(") ") + answers[k].text);
+            answers[k].text = letter;
+        }
+        text = text.trimmed().isEmpty() ? lines.join(u'\n') : text.trimmed() + QStringLiteral("\n\n") + lines.join(u'\n');
+        note(QStringLiteral("die Antworten sind zu breit für ihre Felder; sie stehen mit A bis %1 im Fragetext, die "
+                            "Felder zeigen die Buchstaben")
+                 .arg(QChar(u'A' + int(answers.size()) - 1)));
+    }
+
+    // A deduction per wrong field: the bank's penalty where it gives one,
+    // at least so much that every field wrong costs all the points.
+    double perError(int fields) const
+    {
+        const double least = perFieldDeduction(points(), double(fields));
+        return m_q.penalty >= 0 ? std::max(round2(points() * m_q.penalty), least) : least;
+    }
     void skip(const QString& why)
     {
         note(why + QStringLiteral(", die Frage entfällt"));
@@ -282,17 +371,18 @@ private:
             }
         }
         if (hints.size() > available)
-            note(QStringLiteral("mehr als %1 Hinweise: die übrigen entfallen").arg(available == 1 ? QStringLiteral("ein") : QStringLiteral("zwei")));
+            note(available == 1 ? QStringLiteral("mehr als ein Hinweis: die übrigen entfallen")
+                               : QStringLiteral("mehr als zwei Hinweise: die übrigen entfallen"));
     }
 
     // The question picture: the first picture of the text.
     void picture(const char* field)
     {
-        if (m_q.imageRefs.isEmpty())
+        if (m_images.isEmpty())
             return;
-        if (m_q.imageRefs.size() > 1)
-            note(QStringLiteral("nur das erste Bild wird übernommen, %1 entfällt").arg(quotedList(m_q.imageRefs.mid(1))));
-        const QString src = m_q.imageRefs.first();
+        if (m_images.size() > 1)
+            note(QStringLiteral("nur das erste Bild wird übernommen, %1 entfällt").arg(quotedList(m_images.mid(1))));
+        const QString src = m_images.first();
         const QString shown = src.startsWith(QStringLiteral("data:")) ? QStringLiteral("eingebettet") : src;
         if (!field) {
             note(QStringLiteral("dieser Fragetyp zeigt kein Fragebild, Bild %1 entfällt").arg(quoted(shown)));
@@ -310,13 +400,19 @@ private:
         put(field, name);
     }
 
-    // Per-answer feedback of wrong answers: one line each.
-    QString wrongAnswerFeedback(const QList<ImportedAnswer>& wrong) const
+    // Per-answer feedback of several answers: one line each, named by its
+    // answer; the same text on every one of them once.
+    static QString answerFeedback(const QList<ImportedAnswer>& answers)
     {
         QStringList lines;
-        for (const ImportedAnswer& a : wrong)
+        bool same = !answers.isEmpty();
+        for (const ImportedAnswer& a : answers) {
+            same = same && a.feedback.trimmed() == answers.first().feedback.trimmed();
             if (!a.feedback.trimmed().isEmpty())
                 lines.append(QStringLiteral("%1: %2").arg(a.text, a.feedback));
+        }
+        if (same)
+            return answers.first().feedback;
         return lines.join(u'\n');
     }
 
@@ -378,16 +474,19 @@ private:
             return skip(QStringLiteral("weniger als zwei Antworten"));
         if (!fitFive(answers))
             return;
+        answerPictures(answers, true);
+        QString text = m_q.text;
+        lettersForWideAnswers(answers, FitLabel::MonoAnswer, text);
         head(1, 2);
-        monoAnswers(answers);
+        monoAnswers(answers, text);
         tips(2);
         picture("Fragebild");
         m_out.json = m_json;
     }
 
-    void monoAnswers(const QList<ImportedAnswer>& answers)
+    void monoAnswers(const QList<ImportedAnswer>& answers, const QString& text)
     {
-        put("Fragetext", m_q.text);
+        put("Fragetext", text);
         QList<ImportedAnswer> wrong;
         QString rightFeedback;
         for (qsizetype k = 0; k < answers.size(); ++k) {
@@ -400,7 +499,7 @@ private:
         }
         put("Rückmeldung volle Punkte", joinLines({rightFeedback, m_q.correctFeedback, m_q.generalFeedback}));
         put("Rückmeldung sonst",
-            joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
+            joinLines({m_q.incorrectFeedback, answerFeedback(wrong), m_q.generalFeedback}));
     }
 
     void trueFalse()
@@ -422,6 +521,7 @@ private:
         }
         if (!found)
             return skip(QStringLiteral("weder „Wahr“ noch „Falsch“ ist als richtig markiert"));
+        answerPictures(m_q.answers, true);
         head(1, 1);
         put("Fragetext", m_q.text);
         put("Antwort 1", QStringLiteral("Wahr"));
@@ -446,8 +546,11 @@ private:
             return skip(QStringLiteral("weniger als zwei Antworten"));
         if (!fitFive(answers))
             return;
+        answerPictures(answers, true);
+        QString text = m_q.text;
+        lettersForWideAnswers(answers, FitLabel::MultiAnswer, text);
         head(2, 2);
-        put("Fragetext", m_q.text);
+        put("Fragetext", text);
         QList<ImportedAnswer> wrong;
         for (qsizetype k = 0; k < answers.size(); ++k) {
             put(numbered("Antwort", int(k + 1)), answers[k].text);
@@ -455,13 +558,13 @@ private:
             if (answers[k].fraction <= 0)
                 wrong.append(answers[k]);
         }
-        QStringList rightFeedback;
+        QList<ImportedAnswer> right;
         for (const ImportedAnswer& a : answers)
-            if (a.fraction > 0 && !a.feedback.trimmed().isEmpty())
-                rightFeedback.append(QStringLiteral("%1: %2").arg(a.text, a.feedback));
-        put("Rückmeldung ohne Fehler", joinLines({m_q.correctFeedback, rightFeedback.join(u'\n'), m_q.generalFeedback}));
+            if (a.fraction > 0)
+                right.append(a);
+        put("Rückmeldung ohne Fehler", joinLines({m_q.correctFeedback, answerFeedback(right), m_q.generalFeedback}));
         put("Rückmeldung mit Fehlern",
-            joinLines({m_q.incorrectFeedback, wrongAnswerFeedback(wrong), m_q.generalFeedback}));
+            joinLines({m_q.incorrectFeedback, answerFeedback(wrong), m_q.generalFeedback}));
         if (!m_q.partialFeedback.trimmed().isEmpty())
             note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
         // At least so much that every answer marked wrong costs all the points.
@@ -513,9 +616,22 @@ private:
         for (const ImportedAnswer& a : right)
             if (a.fraction < 100)
                 note(QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als ganz richtig").arg(quoted(a.text)));
+        // A word of one or two letters is inside far too many answers to be
+        // searched for.
+        bool search = contains;
+        QStringList tooShort;
+        for (const QList<ImportedAnswer>* list : {&right, &wrong})
+            for (const ImportedAnswer& a : *list)
+                if (search && a.text.size() <= 2)
+                    tooShort.append(a.text);
+        if (!tooShort.isEmpty()) {
+            search = false;
+            note(QStringLiteral("%1 ist zu kurz für „enthält“: verglichen wird die ganze Antwort").arg(quotedList(tooShort)));
+        }
+        answerPictures(m_q.answers, true);
         head(4, 2);
         put("Fragetext", m_q.text);
-        const int mode = contains ? (m_q.useCase ? 3 : 4) : (m_q.useCase ? 1 : 2);
+        const int mode = search ? (m_q.useCase ? 3 : 4) : (m_q.useCase ? 1 : 2);
         put("Vergleichsart", mode);
         openAnswers(right, wrong, 6);
         tips(2);
@@ -569,17 +685,20 @@ private:
         if (right.isEmpty())
             return skip(QStringLiteral("keine ganz richtige Zahl"));
         const ImportedAnswer& a = right.first();
+        answerPictures(m_q.answers, true);
         head(4, 2);
         put("Fragetext", m_q.text);
         put("Vergleichsart", 2);
         put("Zahlenbereich", 1);
-        // Answer 1 is the number itself; 2 and 3 bound the range. A pupil
-        // typing a decimal comma is caught by answer 4.
-        const QString value = numberText(a.value);
-        const QString feedback = joinLines({a.feedback.isEmpty() ? m_q.correctFeedback : a.feedback, m_q.generalFeedback});
-        QStringList texts = {value, numberText(a.value - a.tolerance), numberText(a.value + a.tolerance)};
-        if (value.contains(u'.'))
-            texts.append(QString(value).replace(u'.', u','));
+        // Answer 1 is the number as a German pupil writes it (the solution
+        // shows it); 2 and 3 bound the range, with the point the course
+        // files use for numbers.
+        const QString value = numberText(a.value).replace(u'.', u',');
+        QString feedback = joinLines({a.feedback.isEmpty() ? m_q.correctFeedback : a.feedback, m_q.generalFeedback});
+        // A right answer must say so: an empty box would greet the pupil.
+        if (feedback.isEmpty())
+            feedback = QStringLiteral("Richtig!");
+        const QStringList texts = {value, numberText(a.value - a.tolerance), numberText(a.value + a.tolerance)};
         for (qsizetype k = 0; k < texts.size(); ++k) {
             put(numbered("Richtige Antwort", int(k + 1)), texts[k]);
             put(numbered("Rückmeldung richtig", int(k + 1)), feedback);
@@ -618,10 +737,30 @@ private:
         const bool shortAnswers = std::all_of(pairs.begin(), pairs.end(), [](const ImportedPair& p) {
             return p.answer.trimmed().size() <= kMatchingFieldLength && !p.answer.contains(u'\n');
         });
-        const double perError = perFieldDeduction(points(), double(pairs.size()));
-        if (shortAnswers) {
+        const auto allFit = [&](FitLabel label) {
+            return std::all_of(pairs.begin(), pairs.end(), [&](const ImportedPair& p) { return fits(label, p.statement); });
+        };
+        // Statements too wide for "Zuordnung" get the wider rows of
+        // "Zuordnung lang"; too wide even there, they move into the text.
+        const bool shortForm = shortAnswers && allFit(FitLabel::MatchingStatement);
+        if (shortAnswers && !shortForm)
+            note(QStringLiteral("die Aussagen sind zu breit für „Zuordnung“, die Frage wird eine „Zuordnung lang“"));
+        QString text = m_q.text;
+        if (!shortForm && !allFit(FitLabel::LongMatchStatement)) {
+            QStringList lines;
+            for (qsizetype k = 0; k < pairs.size(); ++k) {
+                const QString label = QStringLiteral("(%1)").arg(k + 1);
+                lines.append(label + u' ' + pairs[k].statement);
+                pairs[k].statement = label;
+            }
+            text = text.trimmed().isEmpty() ? lines.join(u'\n') : text.trimmed() + QStringLiteral("\n\n") + lines.join(u'\n');
+            note(QStringLiteral("die Aussagen sind zu breit für ihre Zeilen; sie stehen mit (1) bis (%1) im Fragetext")
+                     .arg(pairs.size()));
+        }
+        const double perError = this->perError(int(pairs.size()));
+        if (shortForm) {
             head(3, 2);
-            put("Fragetext", m_q.text);
+            put("Fragetext", text);
             for (qsizetype k = 0; k < pairs.size(); ++k) {
                 put(numbered("Aussage", int(k + 1)), pairs[k].statement);
                 put(numbered("Antwort", int(k + 1)), pairs[k].answer.trimmed());
@@ -633,7 +772,7 @@ private:
             picture("Fragebild");
         } else {
             head(7, 2);
-            put("Fragetext", m_q.text);
+            put("Fragetext", text);
             for (qsizetype k = 0; k < pairs.size(); ++k) {
                 QString statement = pairs[k].statement;
                 // A trailing "#" would hide the statement while typing.
@@ -676,10 +815,15 @@ private:
             }
         }
         QStringList panels;
-        for (const ImportedGap& g : m_q.gaps) {
-            if (g.right.trimmed().isEmpty())
+        for (int g = 0; g < count; ++g) {
+            const ImportedGap& gap = m_q.gaps[g];
+            if (gap.right.trimmed().isEmpty())
                 return skip(QStringLiteral("eine Lücke hat keine richtige Füllung"));
-            panels.append(g.right);
+            panels.append(gap.right);
+            // The platform refuses such a gap; here the other gaps' choices
+            // still stand beside it, but it gives little away.
+            if (std::none_of(gap.wrong.begin(), gap.wrong.end(), [&](const QString& w) { return !w.trimmed().isEmpty() && w != gap.right; }))
+                note(QStringLiteral("die Lücke %1 hat nur eine Auswahl (%2)").arg(g + 1).arg(quoted(gap.right)));
         }
         QStringList dropped;
         for (const ImportedGap& g : m_q.gaps) {
@@ -701,7 +845,7 @@ private:
         put("Lückentext", gapText);
         put("Lösungstext", solution);
         put("Anzahl Lücken", count);
-        put("Abzug je Fehler", perFieldDeduction(points(), count));
+        put("Abzug je Fehler", perError(count));
         put("Schriftgröße", 12);
         for (int k = 0; k < 9; ++k) {
             if (k < panels.size())
@@ -722,7 +866,13 @@ private:
             return skip(QStringLiteral("die Beschreibung ist leer"));
         m_out.typeCode = 0;
         put("Seitenzahl", 1);
-        put("Seite 1 Text", m_q.text);
+        // The title heads the page, as the pages of the course begin with theirs.
+        const QString title = m_q.name.simplified();
+        const QString text = m_q.text.trimmed();
+        if (title.isEmpty() || text.startsWith(title))
+            put("Seite 1 Text", text);
+        else
+            put("Seite 1 Text", text.isEmpty() ? title : title + QStringLiteral("\n\n") + text);
         picture("Seite 1 Bild");
         m_out.json = m_json;
     }
@@ -737,22 +887,10 @@ private:
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!it.value().isString())
                 continue;
-            QString s = it.value().toString();
-            if (s.size() > kMaxTextLength) {
-                s.truncate(kMaxTextLength);
+            const QString s = it.value().toString();
+            if (s.size() > kMaxTextLength)
                 shortened.append(it.key());
-            }
-            for (QChar& c : s) {
-                unsigned char byte = 0;
-                if (c == u'\n' || c == u'\r' || unicodeToCp1252(c.unicode(), byte))
-                    continue;
-                const QString shown = c.isSurrogate() ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')) : QString(c);
-                if (!unstorable.contains(shown))
-                    unstorable.append(shown);
-                c = u'?';
-            }
-            s.replace(u'\n', QStringLiteral("\r\n"));
-            it.value() = s;
+            it.value() = stored(s, &unstorable);
         }
         if (!shortened.isEmpty())
             note(QStringLiteral("Text zu lang, gekürzt auf %1 Zeichen: %2").arg(kMaxTextLength).arg(shortened.join(QStringLiteral(", "))));
@@ -764,9 +902,20 @@ private:
     const ImportedQuestion& m_q;
     QString m_stem;
     const PictureLoader& m_loader;
+    const LabelFit& m_fits;
+    QStringList m_images; // the question's pictures, the text's first
     QJsonObject m_json;
     MappedQuestion m_out;
 };
+
+// The platform's own category of every course ("Default for …", in German
+// "Standard für …", or its root "top") says nothing about the questions.
+bool isDefaultCategory(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    return n == u"top" || n == u"default" || n == u"standard" || n.startsWith(QStringLiteral("default for "))
+        || n.startsWith(QStringLiteral("standard für ")) || n.startsWith(QStringLiteral("standard for "));
+}
 
 QString storable(QString s)
 {
@@ -780,9 +929,10 @@ QString storable(QString s)
 
 } // namespace
 
-MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, const PictureLoader& loader)
+MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, const PictureLoader& loader,
+                           const LabelFit& fits)
 {
-    return Mapper(q, fileStem, loader).run();
+    return Mapper(q, fileStem, loader, fits).run();
 }
 
 ParseResult parseBank(const QByteArray& bytes)
@@ -796,7 +946,10 @@ ParseResult parseBank(const QByteArray& bytes)
 ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& options, const PictureLoader& loader)
 {
     ImportedLesson out;
-    out.messages = bank.messages;
+    // The readers' own messages quote the XML parser, whose texts may
+    // break lines.
+    for (const QString& m : bank.messages)
+        out.messages.append(oneLine(m));
     const int lesson = std::clamp(options.lesson, 0, 5);
     out.questionFolder = QStringLiteral("LEKTION%1").arg(lesson);
     QJsonArray questions;
@@ -807,7 +960,7 @@ ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& option
             continue;
         }
         const QString stem = QStringLiteral("L%1F%2").arg(lesson).arg(questions.size() + 1, 2, 10, QLatin1Char('0'));
-        MappedQuestion m = mapQuestion(q, stem, loader);
+        MappedQuestion m = mapQuestion(q, stem, loader, options.fits);
         out.messages.append(m.messages);
         if (!m.json) {
             ++out.skipped;
@@ -817,7 +970,8 @@ ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& option
         out.pictures.append(m.pictures);
         ++out.imported;
     }
-    const QString name = storable(bank.category.trimmed().isEmpty() ? options.sourceName : bank.category.trimmed());
+    const QString category = bank.category.trimmed();
+    const QString name = storable(category.isEmpty() || isDefaultCategory(category) ? options.sourceName : category);
     QJsonObject& l = out.lesson;
     l.insert(QStringLiteral("Modus"), int(options.mode));
     l.insert(QStringLiteral("Tipps"), 1);
@@ -825,9 +979,17 @@ ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& option
     l.insert(QStringLiteral("Überschrift"), name);
     l.insert(QStringLiteral("Beschreibung"), QStringLiteral("Übernommen aus %1").arg(storable(options.sourceName)));
     l.insert(QStringLiteral("Fragenordner"), out.questionFolder + u'\\');
+    // A lesson of information pages only always ends at 0 %: every threshold
+    // at 0 lets the first judgement close it.
+    const bool pagesOnly = std::all_of(questions.begin(), questions.end(), [](const QJsonValue& q) {
+        return q.toObject().value(QStringLiteral("Datei")).toString().endsWith(u'0');
+    });
+    if (pagesOnly && !questions.isEmpty())
+        out.messages.append(QStringLiteral("die Lektion hat nur Informationsseiten und vergibt keine Punkte: alle "
+                                           "Schwellen stehen auf 0, das Urteil X0 schließt sie ab"));
     const int thresholds[] = {90, 75, 50, 30, 10};
     for (int k = 0; k < 5; ++k)
-        l.insert(QStringLiteral("Schwelle T%1").arg(k), thresholds[k]);
+        l.insert(QStringLiteral("Schwelle T%1").arg(k), pagesOnly ? 0 : thresholds[k]);
     const char* judgements[] = {
         "Hervorragend! Du beherrschst das Thema sicher.",
         "Sehr gut! Nur wenige Kleinigkeiten fehlen noch.",
@@ -838,6 +1000,8 @@ ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& option
     };
     for (int k = 0; k < 6; ++k)
         l.insert(QStringLiteral("Urteil X%1").arg(k), QString::fromUtf8(judgements[k]));
+    if (pagesOnly)
+        l.insert(QStringLiteral("Urteil X0"), QStringLiteral("Du hast alle Seiten dieser Lektion gelesen."));
     l.insert(QStringLiteral("Fragen"), questions);
     return out;
 }

@@ -29,8 +29,15 @@ struct MappedQuestion {
     QStringList messages; // each one line, naming the question
 };
 
+// The labels whose width the course check measures: a text wider than its
+// label breaks into the row below.
+enum class FitLabel { MonoAnswer, MultiAnswer, MatchingStatement, LongMatchStatement };
+// Whether a text (as stored: CR LF, code page 1252) fits; none: all fit.
+using LabelFit = std::function<bool(FitLabel, const QString&)>;
+
 // One question; fileStem names its file and picture ("L1F03").
-MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, const PictureLoader& loader);
+MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, const PictureLoader& loader,
+                           const LabelFit& fits = {});
 
 enum class LessonMode { Test = 0, Uebung = 1, Kurs = 2 };
 
@@ -38,6 +45,7 @@ struct LessonOptions {
     int lesson = 1;          // 0 to 5
     LessonMode mode = LessonMode::Uebung;
     QString sourceName;      // the bank's file name, for the description
+    LabelFit fits;           // the check's measure of label widths
 };
 
 struct ImportedLesson {

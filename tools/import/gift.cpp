@@ -33,7 +33,11 @@ QString protectEscapes(const QString& s)
     return out;
 }
 
-// An escaped "n" is a line break; in HTML it must stay one.
+// The escaped "n" stands for a line break; in HTML it stays this reserved
+// character until the tags are read, so that a break inside a tag cannot
+// cut the tag in two.
+const QChar kLineBreakEscape = QChar(char16_t(kEscapeBase + kEscapable.indexOf(u'n')));
+
 QString restoreEscapes(const QString& s, bool html = false)
 {
     QString out;
@@ -42,7 +46,7 @@ QString restoreEscapes(const QString& s, bool html = false)
         const int k = c.unicode() - kEscapeBase;
         if (k >= 0 && k < kEscapable.size()) {
             if (kEscapable[k] == u'n')
-                out.append(html ? QStringLiteral("<br>") : QStringLiteral("\n"));
+                out.append(html ? kLineBreakEscape : QChar(u'\n'));
             else if (html && kEscapable[k] == u'>')
                 out.append(QStringLiteral("&gt;"));
             else
@@ -54,18 +58,45 @@ QString restoreEscapes(const QString& s, bool html = false)
     return out;
 }
 
-enum class Format { Html, Plain };
+enum class Format { Html, Plain, Markdown };
 
-// Text as the teacher wrote it, escapes restored, HTML reduced.
-QString finalText(const QString& raw, Format format, QStringList* images = nullptr)
+// A format marker may open any text GIFT has: "[html]", "[moodle]",
+// "[plain]" or "[markdown]". It is taken off and gives the text's format.
+Format takeMarker(QString& s, Format format)
 {
+    const QString t = s.trimmed();
+    if (!t.startsWith(u'['))
+        return format;
+    const qsizetype end = t.indexOf(u']');
+    const QString f = end > 0 ? t.mid(1, end - 1).toLower() : QString();
+    if (f == u"html" || f == u"moodle")
+        format = Format::Html;
+    else if (f == u"plain")
+        format = Format::Plain;
+    else if (f == u"markdown")
+        format = Format::Markdown;
+    else
+        return format;
+    s = t.mid(end + 1);
+    return format;
+}
+
+// Text as the teacher wrote it: marker taken off, escapes restored, HTML
+// and markdown reduced.
+PlainText finalPlain(const QString& raw, Format format)
+{
+    QString s = raw;
+    format = takeMarker(s, format);
+    s = s.trimmed();
     if (format == Format::Plain)
-        return tidyPlain(restoreEscapes(raw.trimmed()));
-    // Markers survive the reduction, since they are no HTML.
-    PlainText plain = htmlToPlain(restoreEscapes(raw.trimmed(), true));
-    if (images)
-        images->append(plain.images);
-    return plain.text;
+        return PlainText{tidyPlain(restoreEscapes(s)), {}, {}, {}};
+    if (format == Format::Markdown)
+        return markdownToPlain(restoreEscapes(s));
+    PlainText plain = htmlToPlain(restoreEscapes(s, true));
+    plain.text = tidyPlain(plain.text.replace(kLineBreakEscape, u'\n'));
+    for (QString& i : plain.images)
+        i.remove(kLineBreakEscape);
+    return plain;
 }
 
 std::optional<double> number(const QString& s)
@@ -137,21 +168,14 @@ public:
             m_q.name = tidyPlain(restoreEscapes(s.mid(2, end - 2))).simplified();
             s = s.mid(end + 2).trimmed();
         }
-        if (s.startsWith(u'[')) {
-            const qsizetype end = s.indexOf(u']');
-            const QString f = end > 0 ? s.mid(1, end - 1).toLower() : QString();
-            if (f == u"html" || f == u"moodle") {
-                s = s.mid(end + 1);
-            } else if (f == u"plain" || f == u"markdown") {
-                m_format = Format::Plain;
-                s = s.mid(end + 1);
-            }
-        }
+        // The question's marker is the format of all its texts that have
+        // none of their own.
+        m_format = takeMarker(s, m_format);
         const qsizetype open = s.indexOf(u'{');
         if (open < 0) {
             m_q.kind = SourceKind::Description;
             m_q.typeName = QStringLiteral("description");
-            m_q.text = finalText(s, m_format, &m_q.imageRefs);
+            m_q.text = questionText(s);
             return;
         }
         const qsizetype close = s.indexOf(u'}', open + 1);
@@ -168,17 +192,20 @@ public:
         QString part = s.mid(open + 1, close - open - 1);
         const qsizetype general = part.indexOf(QStringLiteral("####"));
         if (general >= 0) {
-            m_q.generalFeedback = finalText(part.mid(general + 4), m_format);
+            m_q.generalFeedback = text(part.mid(general + 4), TextPlace::GeneralFeedback);
             part = part.left(general);
         }
-        const bool missingWord = !after.trimmed().isEmpty();
+        // Only a full stop or other punctuation after the braces ends the
+        // sentence; anything else makes the braces a gap in the text.
+        const bool missingWord = std::any_of(after.begin(), after.end(), [](QChar c) { return !c.isSpace() && !c.isPunct(); });
+        const QString whole = missingWord ? before : before.trimmed() + after.trimmed();
         const QString trimmed = part.trimmed();
         if (trimmed.isEmpty()) {
             unsupported(QStringLiteral("essay"), {});
             return;
         }
         if (trimmed.startsWith(u'#')) {
-            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            m_q.text = questionText(whole);
             if (missingWord)
                 return unsupported(QStringLiteral("numerical"),
                                    QStringLiteral("eine Zahl als Lücke mitten im Text lässt sich nicht übernehmen"));
@@ -187,7 +214,7 @@ public:
         }
         const QString head = trimmed.section(u'#', 0, 0).trimmed().toUpper();
         if (head == u"T" || head == u"F" || head == u"TRUE" || head == u"FALSE") {
-            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            m_q.text = questionText(whole);
             if (missingWord)
                 return unsupported(QStringLiteral("truefalse"),
                                    QStringLiteral("Wahr/Falsch als Lücke mitten im Text lässt sich nicht übernehmen"));
@@ -204,34 +231,40 @@ public:
         });
         const bool allRight = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sign == u'='; });
         if (matching) {
-            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            m_q.text = questionText(whole);
             m_q.kind = SourceKind::Matching;
             m_q.typeName = QStringLiteral("matching");
             for (const Piece& p : pieces) {
                 const qsizetype arrow = p.text.indexOf(QStringLiteral("->"));
-                m_q.pairs.append({finalText(p.text.left(arrow), m_format), finalText(p.text.mid(arrow + 2), Format::Plain)});
+                m_q.pairs.append({text(p.text.left(arrow), TextPlace::Statement), text(p.text.mid(arrow + 2), TextPlace::Answer, Format::Plain)});
             }
-            if (missingWord)
+            if (missingWord) {
                 m_q.notes.append(QStringLiteral("der Text nach den geschweiften Klammern wird angehängt"));
-            if (missingWord)
-                m_q.text += u'\n' + finalText(after, m_format, &m_q.imageRefs);
+                m_q.text += u'\n' + questionText(after);
+            }
             return;
         }
         if (allRight) {
-            m_q.text = finalText(before, m_format, &m_q.imageRefs);
+            m_q.text = questionText(whole);
             if (missingWord)
                 return unsupported(QStringLiteral("shortanswer"),
                                    QStringLiteral("eine Lücke zum Eintippen mitten im Text lässt sich nicht übernehmen"));
             m_q.kind = SourceKind::ShortAnswer;
             m_q.typeName = QStringLiteral("shortanswer");
             for (const Piece& p : pieces)
-                m_q.answers.append({finalText(p.text, Format::Plain), p.weight.value_or(100), finalText(p.feedback, m_format)});
+                m_q.answers.append({text(p.text, TextPlace::Answer, Format::Plain), p.weight.value_or(100),
+                                    text(p.feedback, TextPlace::Feedback), 0, 0, false, {}});
             return;
         }
         QList<ImportedAnswer> answers;
         for (const Piece& p : pieces) {
             const double fraction = p.weight ? *p.weight : (p.sign == u'=' ? 100 : 0);
-            answers.append({finalText(p.text, m_format), fraction, finalText(p.feedback, m_format)});
+            ImportedAnswer a;
+            const PlainText plain = finalPlain(p.text, m_format);
+            a.text = keepText(m_q, plain, TextPlace::Answer, &a.images);
+            a.fraction = fraction;
+            a.feedback = text(p.feedback, TextPlace::Feedback);
+            answers.append(a);
         }
         if (missingWord) {
             // The missing word: a text with one gap and its choices.
@@ -239,6 +272,8 @@ public:
             m_q.typeName = QStringLiteral("multichoice");
             ImportedGap gap;
             for (const ImportedAnswer& a : answers) {
+                for (const QString& i : a.images)
+                    m_q.notes.append(QStringLiteral("Bild „%1“ in einer Antwort entfällt").arg(i.left(60)));
                 if (a.fraction >= 100 && gap.right.isEmpty())
                     gap.right = a.text;
                 else
@@ -247,23 +282,33 @@ public:
             if (gap.right.isEmpty())
                 return unsupported(QStringLiteral("multichoice"), QStringLiteral("die Lücke hat keine richtige Antwort"));
             m_q.gaps.append(gap);
-            m_q.text = finalText(before + QString(gapMarker(1)) + after, m_format, &m_q.imageRefs);
+            m_q.text = questionText(before + QString(gapMarker(1)) + after);
             return;
         }
-        m_q.text = finalText(before, m_format, &m_q.imageRefs);
+        m_q.text = questionText(whole);
         m_q.kind = SourceKind::MultiChoice;
         m_q.typeName = QStringLiteral("multichoice");
         m_q.answers = answers;
         int full = 0;
-        int positive = 0;
         for (const ImportedAnswer& a : answers) {
             full += a.fraction >= 100 ? 1 : 0;
-            positive += a.fraction > 0 ? 1 : 0;
         }
-        m_q.single = full == 1 && positive == 1;
+        // Partial credit among wrong answers does not make a question
+        // multiple-answer: one full-credit answer is a single choice.
+        m_q.single = full == 1;
     }
 
 private:
+    QString questionText(const QString& raw)
+    {
+        return keepText(m_q, finalPlain(raw, m_format), TextPlace::QuestionText, &m_q.imageRefs);
+    }
+    QString text(const QString& raw, TextPlace place) { return text(raw, place, m_format); }
+    QString text(const QString& raw, TextPlace place, Format format)
+    {
+        return keepText(m_q, finalPlain(raw, format), place);
+    }
+
     void unsupported(const QString& type, const QString& why)
     {
         m_q.kind = SourceKind::Unsupported;
@@ -278,10 +323,10 @@ private:
         m_q.typeName = QStringLiteral("truefalse");
         // {TRUE#feedback for a wrong answer#feedback for a right one}
         const QStringList parts = part.split(u'#');
-        const QString wrongFeedback = parts.size() > 1 ? finalText(parts[1], m_format) : QString();
-        const QString rightFeedback = parts.size() > 2 ? finalText(parts[2], m_format) : QString();
-        m_q.answers.append({QStringLiteral("true"), right ? 100.0 : 0.0, right ? rightFeedback : wrongFeedback});
-        m_q.answers.append({QStringLiteral("false"), right ? 0.0 : 100.0, right ? wrongFeedback : rightFeedback});
+        const QString wrongFeedback = parts.size() > 1 ? text(parts[1], TextPlace::Feedback) : QString();
+        const QString rightFeedback = parts.size() > 2 ? text(parts[2], TextPlace::Feedback) : QString();
+        m_q.answers.append({QStringLiteral("true"), right ? 100.0 : 0.0, right ? rightFeedback : wrongFeedback, 0, 0, false, {}});
+        m_q.answers.append({QStringLiteral("false"), right ? 0.0 : 100.0, right ? wrongFeedback : rightFeedback, 0, 0, false, {}});
     }
 
     void numerical(const QString& part)
@@ -296,7 +341,7 @@ private:
         for (const Piece& p : pieces) {
             ImportedAnswer a;
             a.fraction = p.sign == u'~' ? 0 : p.weight.value_or(100);
-            a.feedback = finalText(p.feedback, m_format);
+            a.feedback = text(p.feedback, TextPlace::Feedback);
             const QString t = restoreEscapes(p.text).trimmed();
             std::optional<double> v;
             std::optional<double> tol = 0.0;

@@ -3,6 +3,7 @@
 #include "importedquestion.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace wk::import {
 
@@ -131,7 +132,82 @@ QString attribute(QStringView tag, QStringView name)
     return {};
 }
 
+// Sound and video a question may depend on, by the file's ending.
+bool isMediaFile(const QString& ref)
+{
+    static const QStringList endings = {
+        QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("ogg"),  QStringLiteral("oga"),
+        QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("flac"), QStringLiteral("wma"),
+        QStringLiteral("mid"), QStringLiteral("midi"), QStringLiteral("mp4"), QStringLiteral("m4v"),
+        QStringLiteral("webm"), QStringLiteral("ogv"), QStringLiteral("avi"), QStringLiteral("mov"),
+        QStringLiteral("wmv"), QStringLiteral("flv"), QStringLiteral("mpg"), QStringLiteral("mpeg")};
+    QString path = ref.section(u'?', 0, 0).section(u'#', 0, 0);
+    return endings.contains(path.section(u'.', -1).toLower()) && path.contains(u'.');
+}
+
+bool isMediaTag(const QString& name)
+{
+    return name == u"audio" || name == u"video" || name == u"source" || name == u"embed" || name == u"object"
+        || name == u"iframe" || name == u"track";
+}
+
 } // namespace
+
+bool looksLikeHtml(QStringView text)
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<(/?)(p|br|div|span|b|i|u|s|strong|em|img|a|sub|sup|ul|ol|li|table|tr|td|th|h[1-6]|font|pre|"
+                       "code|hr|audio|video|iframe|source|center|blockquote|small|big|strike|tt)(\\s[^<>]*)?/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    const QString s = text.toString();
+    if (tag.match(s).hasMatch())
+        return true;
+    for (auto it = entity.globalMatch(s); it.hasNext();) {
+        if (decodeEntity(it.next().captured(1)))
+            return true;
+    }
+    return false;
+}
+
+PlainText markdownToPlain(QStringView text)
+{
+    PlainText out;
+    static const QRegularExpression image(QStringLiteral("!\\[([^\\]]*)\\]\\(([^)\\s]*)[^)]*\\)"));
+    static const QRegularExpression link(QStringLiteral("\\[([^\\]]*)\\]\\(([^)\\s]*)[^)]*\\)"));
+    static const QRegularExpression strong(QStringLiteral("(\\*\\*|__)(\\S(?:.*?\\S)?)\\1"));
+    static const QRegularExpression emphasis(QStringLiteral("(^|[^\\w*])([*_])(\\S(?:.*?\\S)?)\\2(?=[^\\w*]|$)"));
+    static const QRegularExpression code(QStringLiteral("`([^`]*)`"));
+    QStringList lines;
+    for (QString line : text.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        QString t = line.trimmed();
+        while (t.startsWith(u'>'))
+            t = t.mid(1).trimmed();
+        if (t.startsWith(u'#')) {
+            qsizetype k = 0;
+            while (k < t.size() && t[k] == u'#')
+                ++k;
+            if (k <= 6 && (k == t.size() || t[k] == u' '))
+                t = t.mid(k).trimmed();
+        }
+        if (t.size() > 1 && (t[0] == u'*' || t[0] == u'+') && t[1] == u' ')
+            t = QStringLiteral("- ") + t.mid(2).trimmed();
+        for (auto it = image.globalMatch(t); it.hasNext();)
+            out.images.append(it.next().captured(2));
+        t.replace(image, QString());
+        for (auto it = link.globalMatch(t); it.hasNext();) {
+            const QString target = it.next().captured(2);
+            (isMediaFile(target) ? out.media : out.links).append(target);
+        }
+        t.replace(link, QStringLiteral("\\1"));
+        t.replace(code, QStringLiteral("\\1"));
+        t.replace(strong, QStringLiteral("\\2"));
+        t.replace(emphasis, QStringLiteral("\\1\\3"));
+        lines.append(t);
+    }
+    out.text = tidyPlain(lines.join(u'\n'));
+    return out;
+}
 
 std::optional<QString> decodeEntity(QStringView body)
 {
@@ -169,6 +245,7 @@ PlainText htmlToPlain(QStringView html)
     QString& t = out.text;
     t.reserve(html.size());
     bool pendingSpace = false;
+    QString mediaWithoutSource;
     const auto lineBreak = [&] {
         pendingSpace = false;
         t.append(u'\n');
@@ -225,6 +302,18 @@ PlainText htmlToPlain(QStringView html)
                 lineBreak();
             } else if (name == u"img" && !closing) {
                 out.images.append(attribute(inside, u"src"));
+            } else if (name == u"a" && !closing) {
+                const QString href = attribute(inside, u"href").trimmed();
+                if (isMediaFile(href))
+                    out.media.append(href);
+                else if (!href.isEmpty() && !href.startsWith(u'#'))
+                    out.links.append(href);
+            } else if (isMediaTag(name) && !closing) {
+                const QString src = attribute(inside, name == u"object" ? u"data" : u"src").trimmed();
+                if (!src.isEmpty())
+                    out.media.append(src);
+                else if (name == u"audio" || name == u"video")
+                    mediaWithoutSource = QLatin1Char('<') + name + QLatin1Char('>');
             } else if (name == u"li" && !closing) {
                 endLine();
                 put(QStringLiteral("- "));
@@ -261,6 +350,8 @@ PlainText htmlToPlain(QStringView html)
         put(QString(c));
         ++i;
     }
+    if (out.media.isEmpty() && !mediaWithoutSource.isEmpty())
+        out.media.append(mediaWithoutSource);
     out.text = tidyPlain(out.text);
     return out;
 }
@@ -286,6 +377,48 @@ QString tidyPlain(QStringView text)
     while (!kept.isEmpty() && kept.back().isEmpty())
         kept.removeLast();
     return kept.join(u'\n');
+}
+
+namespace {
+
+QString shownReference(const QString& ref)
+{
+    return ref.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive) ? QStringLiteral("eingebettet") : ref.left(60);
+}
+
+QString placeName(TextPlace place)
+{
+    switch (place) {
+    case TextPlace::QuestionText: return QStringLiteral("im Fragetext");
+    case TextPlace::Answer: return QStringLiteral("in einer Antwort");
+    case TextPlace::Statement: return QStringLiteral("in einer Aussage");
+    case TextPlace::Feedback: return QStringLiteral("in einer Rückmeldung");
+    case TextPlace::GeneralFeedback: return QStringLiteral("in der allgemeinen Rückmeldung");
+    case TextPlace::Hint: return QStringLiteral("in einem Hinweis");
+    }
+    return {};
+}
+
+} // namespace
+
+QString keepText(ImportedQuestion& q, const PlainText& plain, TextPlace place, QStringList* images)
+{
+    for (const QString& link : plain.links)
+        q.notes.append(QStringLiteral("der Link „%1“ %2 entfällt, nur sein Text bleibt")
+                           .arg(shownReference(link), placeName(place)));
+    for (const QString& m : plain.media) {
+        if (place == TextPlace::QuestionText)
+            q.media.append(shownReference(m));
+        else
+            q.notes.append(QStringLiteral("Ton oder Video „%1“ %2 entfällt").arg(shownReference(m), placeName(place)));
+    }
+    if (images) {
+        images->append(plain.images);
+    } else {
+        for (const QString& i : plain.images)
+            q.notes.append(QStringLiteral("Bild „%1“ %2 entfällt").arg(shownReference(i), placeName(place)));
+    }
+    return plain.text;
 }
 
 QString questionLabel(const ImportedQuestion& q)

@@ -137,6 +137,7 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     options.lesson = lesson;
     options.mode = mode;
     options.sourceName = sourceInfo.fileName();
+    options.fits = labelFits;
     const ImportedLesson imported = importLesson(bank, options, folderLoader(sourceInfo.absolutePath()));
     for (const QString& m : imported.messages)
         err << "Hinweis: " << m << '\n';
@@ -217,7 +218,8 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
                     target);
     out.flush();
     err.flush();
-    return imported.messages.isEmpty() ? 0 : 1;
+    // Notes are no failure: the lesson was written.
+    return 0;
 }
 
 } // namespace wk::course

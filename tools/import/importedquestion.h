@@ -30,6 +30,7 @@ struct ImportedAnswer {
     double value = 0;
     double tolerance = 0;
     bool isNumber = false;
+    QStringList images; // pictures inside the answer
 };
 
 struct ImportedPair {
@@ -54,6 +55,7 @@ struct ImportedQuestion {
     QString typeName;      // the bank's own type name, for messages
     QString text;          // plain text, line breaks as '\n'
     QStringList imageRefs; // the pictures the text refers to, in order
+    QStringList media;     // sound and video the text plays: the question needs them
     QList<EmbeddedFile> files;
     QList<ImportedAnswer> answers;
     QList<ImportedPair> pairs;
@@ -88,5 +90,16 @@ inline bool isReservedChar(QChar c) { return c.unicode() >= 0xE000 && c.unicode(
 
 // How messages name a question: its source line and name.
 QString questionLabel(const ImportedQuestion& q);
+
+struct PlainText;
+
+// Where a text stands in its question, for the notes about what it loses.
+enum class TextPlace { QuestionText, Answer, Statement, Feedback, GeneralFeedback, Hint };
+
+// The text of `plain`; what it cannot keep is noted on `q`: links (their
+// text stays), sound and video (in the question text they are what the
+// question needs, so they go to q.media), and pictures unless `images`
+// takes them.
+QString keepText(ImportedQuestion& q, const PlainText& plain, TextPlace place, QStringList* images = nullptr);
 
 } // namespace wk::import

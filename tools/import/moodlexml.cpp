@@ -132,20 +132,27 @@ private:
         return t == u"true" || t == u"1";
     }
 
+    // A text by its format. Without one (or with the platform's automatic
+    // format) the content decides: HTML where it has tags or entities.
+    static PlainText reduce(const QString& raw, const QString& format)
+    {
+        if (format == u"plain_text")
+            return PlainText{tidyPlain(raw), {}, {}, {}};
+        if (format == u"markdown")
+            return markdownToPlain(raw);
+        if (format == u"html" || looksLikeHtml(raw))
+            return htmlToPlain(raw);
+        return PlainText{tidyPlain(raw), {}, {}, {}};
+    }
+
     // A text element (<questiontext>, <feedback>...) by its format.
-    static QString plainOf(const Node* n, QStringList* images = nullptr)
+    static QString plainOf(ImportedQuestion& q, const Node* n, TextPlace place, QStringList* images = nullptr)
     {
         if (!n)
             return {};
         const Node* t = n->child(u"text");
         const QString raw = withoutReserved(t ? t->text : QString());
-        const QString format = n->attribute(QStringLiteral("format"));
-        if (format == u"plain_text" || format == u"markdown")
-            return tidyPlain(raw);
-        PlainText plain = htmlToPlain(raw);
-        if (images)
-            images->append(plain.images);
-        return plain.text;
+        return keepText(q, reduce(raw, n->attribute(QStringLiteral("format"))), place, images);
     }
 
     static void files(const Node* n, ImportedQuestion& q)
@@ -187,15 +194,18 @@ private:
         q.name = htmlToPlain(withoutReserved(n.textOf(u"name"))).text.simplified();
         const Node* text = n.child(u"questiontext");
         QString rawText = withoutReserved(text && text->child(u"text") ? text->child(u"text")->text : QString());
-        q.generalFeedback = plainOf(n.child(u"generalfeedback"));
-        q.correctFeedback = plainOf(n.child(u"correctfeedback"));
-        q.incorrectFeedback = plainOf(n.child(u"incorrectfeedback"));
-        q.partialFeedback = plainOf(n.child(u"partiallycorrectfeedback"));
+        q.generalFeedback = plainOf(q, n.child(u"generalfeedback"), TextPlace::GeneralFeedback);
+        q.correctFeedback = plainOf(q, n.child(u"correctfeedback"), TextPlace::Feedback);
+        q.incorrectFeedback = plainOf(q, n.child(u"incorrectfeedback"), TextPlace::Feedback);
+        q.partialFeedback = plainOf(q, n.child(u"partiallycorrectfeedback"), TextPlace::Feedback);
         q.defaultGrade = number(n, u"defaultgrade", -1);
         q.penalty = number(n, u"penalty", -1);
         for (const Node* h : n.all(u"hint"))
-            q.hints.append(plainOf(h));
+            q.hints.append(plainOf(q, h, TextPlace::Hint));
         files(text, q);
+        for (const QString& f : {QStringLiteral("generalfeedback"), QStringLiteral("correctfeedback"),
+                                 QStringLiteral("incorrectfeedback"), QStringLiteral("partiallycorrectfeedback")})
+            files(n.child(f), q);
 
         if (type == u"cloze" || type == u"gapselect" || type == u"ddwtos")
             q.kind = SourceKind::Gaps; // the gap readers set Unsupported when a gap does not fit
@@ -204,14 +214,9 @@ private:
         } else if (type == u"gapselect" || type == u"ddwtos") {
             rawText = choiceGaps(n, rawText, q);
         }
-        const bool plainFormat = text && (text->attribute(QStringLiteral("format")) == u"plain_text" || text->attribute(QStringLiteral("format")) == u"markdown");
-        if (plainFormat) {
-            q.text = tidyPlain(rawText);
-        } else {
-            PlainText plain = htmlToPlain(rawText);
-            q.text = plain.text;
-            q.imageRefs = plain.images;
-        }
+        q.text = keepText(q, reduce(rawText, text ? text->attribute(QStringLiteral("format")) : QString()),
+                          TextPlace::QuestionText, &q.imageRefs);
+        oldPictures(n, q);
 
         if (type == u"multichoice") {
             q.kind = SourceKind::MultiChoice;
@@ -245,7 +250,8 @@ private:
             q.kind = SourceKind::Matching;
             for (const Node* s : n.all(u"subquestion")) {
                 files(s, q);
-                q.pairs.append({plainOf(s, &q.imageRefs), htmlToPlain(withoutReserved(s->textOf(u"answer"))).text});
+                const QString statement = plainOf(q, s, TextPlace::Statement, &q.imageRefs);
+                q.pairs.append({statement, keepText(q, htmlToPlain(withoutReserved(s->textOf(u"answer"))), TextPlace::Answer)});
             }
         } else if (type == u"description") {
             q.kind = SourceKind::Description;
@@ -257,16 +263,36 @@ private:
         m_result.questions.append(q);
     }
 
+    // Pictures of the first format: <image> names a file, <image_base64>
+    // holds it. They are the question's picture after those of the text.
+    static void oldPictures(const Node& n, ImportedQuestion& q)
+    {
+        const Node* image = n.child(u"image");
+        const QString name = image ? withoutReserved(image->text.trimmed()) : QString();
+        const Node* embedded = n.child(u"image_base64");
+        if (embedded && !embedded->text.trimmed().isEmpty()) {
+            const QByteArray bytes = QByteArray::fromBase64(embedded->text.toLatin1());
+            const QString shown = name.isEmpty() ? QStringLiteral("image_base64") : name;
+            if (bytes.size() > kMaxFileBytes) {
+                q.notes.append(QStringLiteral("Bild „%1“ ist größer als 4 MB und entfällt").arg(shown.left(60)));
+                return;
+            }
+            q.files.append({shown, bytes});
+            q.imageRefs.append(shown);
+        } else if (!name.isEmpty()) {
+            q.imageRefs.append(name);
+        }
+    }
+
     static void answers(const Node& n, ImportedQuestion& q)
     {
         for (const Node* a : n.all(u"answer")) {
             ImportedAnswer answer;
-            const QString format = a->attribute(QStringLiteral("format"));
-            const Node* t = a->child(u"text");
-            const QString raw = withoutReserved(t ? t->text : QString());
-            answer.text = format == u"html" || format == u"moodle_auto_format" ? htmlToPlain(raw).text : tidyPlain(raw);
+            files(a, q);
+            answer.text = plainOf(q, a, TextPlace::Answer, &answer.images);
             answer.fraction = fraction(*a);
-            answer.feedback = plainOf(a->child(u"feedback"));
+            answer.feedback = plainOf(q, a->child(u"feedback"), TextPlace::Feedback);
+            files(a->child(u"feedback"), q);
             if (const Node* tol = a->child(u"tolerance")) {
                 bool ok = false;
                 const double v = tol->text.trimmed().toDouble(&ok);
@@ -289,7 +315,7 @@ private:
         for (const Node* c : n.all(element)) {
             const Node* t = c->child(u"text");
             const Node* group = c->child(u"group");
-            choices.append({htmlToPlain(withoutReserved(t ? t->text : QString())).text,
+            choices.append({keepText(q, htmlToPlain(withoutReserved(t ? t->text : QString())), TextPlace::Answer),
                             group ? group->text.trimmed() : QString()});
         }
         QString out;
@@ -388,7 +414,7 @@ private:
                     }
                 }
                 const qsizetype hash = t.indexOf(u'#');
-                const QString value = htmlToPlain(unescapeCloze(hash >= 0 ? t.left(hash) : t)).text;
+                const QString value = keepText(q, htmlToPlain(unescapeCloze(hash >= 0 ? t.left(hash) : t)), TextPlace::Answer);
                 if (weight >= 100 && gap.right.isEmpty())
                     gap.right = value;
                 else

@@ -65,7 +65,7 @@ void expectQuestions(const ImportedLesson& lesson, const std::vector<Expected>& 
         const QJsonObject actual = questions[k].toObject();
         QJsonObject expected = parsed(table[k].json);
         expected.insert(QStringLiteral("Datei"), QString::fromUtf8(table[k].file));
-        EXPECT_EQ(compact(actual), compact(expected)) << table[k].file;
+        EXPECT_EQ(compact(actual).toStdString(), compact(expected).toStdString()) << table[k].file;
     }
 }
 
@@ -97,6 +97,29 @@ int runTool(const QStringList& args, QString* errText = nullptr)
     if (errText)
         *errText = e;
     return code;
+}
+
+// The errors the course check finds in an imported lesson, built as the
+// import command builds it.
+QStringList checkErrors(const ImportedLesson& lesson)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("quelle"));
+    const QString folder = source + u'/' + lesson.questionFolder;
+    QDir().mkpath(folder);
+    const QString name = lesson.questionFolder + QStringLiteral(".json");
+    EXPECT_TRUE(wk::replaceFile(source + u'/' + name, QJsonDocument(lesson.lesson).toJson()));
+    for (const OutputPicture& p : lesson.pictures)
+        EXPECT_TRUE(wk::replaceFile(folder + u'/' + p.fileName, p.bytes));
+    const QString program = dir.filePath(QStringLiteral("programm"));
+    const wk::course::Report built = wk::course::buildCourse(source, program);
+    if (!built.errors.isEmpty())
+        return built.errors;
+    QStringList errors;
+    for (const QString& e : wk::course::checkCourse(program).errors)
+        if (e.startsWith(lesson.questionFolder))
+            errors.append(e);
+    return errors;
 }
 
 void copyTree(const QString& from, const QString& to)
@@ -143,9 +166,9 @@ TEST(CourseImport, MoodleXmlBankMapsEveryTypeItCan)
             "Falsche Antwort 1":"Viereck","Rückmeldung falsch 1":"Ein Viereck hat vier Ecken.","Punkte":2,"Versuche":2})"},
         {"L1F05.004", R"({"Überschrift":"Winkelsumme","Fragetext":"Wie groß ist die Hälfte von 7?",
             "Vergleichsart":2,"Zahlenbereich":1,
-            "Richtige Antwort 1":"3.5","Richtige Antwort 2":"3.4","Richtige Antwort 3":"3.6","Richtige Antwort 4":"3,5",
+            "Richtige Antwort 1":"3,5","Richtige Antwort 2":"3.4","Richtige Antwort 3":"3.6",
             "Rückmeldung richtig 1":"Ja, 3,5.","Rückmeldung richtig 2":"Ja, 3,5.","Rückmeldung richtig 3":"Ja, 3,5.",
-            "Rückmeldung richtig 4":"Ja, 3,5.","Falsche Antwort 1":"3","Rückmeldung falsch 1":"Zu klein.",
+            "Falsche Antwort 1":"3","Rückmeldung falsch 1":"Zu klein.",
             "Punkte":1,"Versuche":2})"},
         {"L1F06.003", R"({"Überschrift":"Winkelnamen","Fragetext":"Ordne die Namen zu.",
             "Aussage 1":"genau 90°","Antwort 1":"recht","Aussage 2":"genau 180°","Antwort 2":"gestreckt",
@@ -170,7 +193,7 @@ TEST(CourseImport, MoodleXmlBankMapsEveryTypeItCan)
             "Schriftgröße":12,"Anzahl Lücken":1,"Lücke 1":"Radius","Auswahl 1":"Durchmesser","Auswahl 2":"Radius","Auswahl 3":"Sehne",
             "Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
         {"L1F11.000", R"({"Seitenzahl":1,
-            "Seite 1 Text":"Winkel\r\nEin Winkel hat einen Scheitel\u00a0und zwei Schenkel.\r\nMan misst ihn in Grad & mit dem Geodreieck."})"},
+            "Seite 1 Text":"Einführung\r\n\r\nWinkel\r\nEin Winkel hat einen Scheitel\u00a0und zwei Schenkel.\r\nMan misst ihn in Grad & mit dem Geodreieck."})"},
         {"L1F12.001", R"({"Überschrift":"Sieben Antworten","Fragetext":"Welche Zahl ist ein rechter Winkel in Grad?",
             "Antwort 1":"10","Schlüssel 1":0,"Antwort 2":"20","Schlüssel 2":0,"Antwort 3":"30","Schlüssel 3":0,
             "Antwort 4":"90","Schlüssel 4":1,"Antwort 5":"100","Schlüssel 5":0,"Punkte":1,"Versuche":2})"},
@@ -233,7 +256,7 @@ TEST(CourseImport, GiftBankMapsEveryTypeItCan)
             "Lücke 1":"rechtwinklig","Auswahl 1":"rechtwinklig","Auswahl 2":"spitzwinklig","Auswahl 3":"stumpfwinklig",
             "Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
         {"L4F08.000", R"({"Seitenzahl":1,
-            "Seite 1 Text":"Ein Winkel hat einen Scheitel und zwei Schenkel.\r\nGleichung: a = b {geschweift}"})"},
+            "Seite 1 Text":"Einführung\r\n\r\nEin Winkel hat einen Scheitel und zwei Schenkel.\r\nGleichung: a = b {geschweift}"})"},
         {"L4F09.001", R"({"Überschrift":"Von außen","Fragetext":"Welcher Winkel ist das?",
             "Antwort 1":"Wahr","Schlüssel 1":0,"Antwort 2":"Falsch","Schlüssel 2":1,"Punkte":1,"Versuche":1})"},
     });
@@ -261,8 +284,9 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     EXPECT_EQ(runTool({QStringLiteral("import"), kData + QStringLiteral("/fragen.xml"), source, QStringLiteral("--lektion"),
                        QStringLiteral("5"), QStringLiteral("--modus"), QStringLiteral("test")},
                       &err),
-              1) // questions were left out, so the teacher is told
+              0) // notes are no failure: the lesson was written
         << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Hinweis: Zeile 94, Frage „Aufsatz“"))) << err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/LEKTION5/L5F01.BMP")));
     const QString program = dir.filePath(QStringLiteral("programm"));
     const wk::course::Report built = wk::course::buildCourse(source, program);
@@ -274,7 +298,7 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     EXPECT_EQ(runTool({QStringLiteral("import"), kData + QStringLiteral("/fragen.gift"), program, QStringLiteral("--bauen"),
                        QStringLiteral("--lektion"), QStringLiteral("4")},
                       &err),
-              1)
+              0)
         << err.toStdString();
     const wk::course::Report checked = wk::course::checkCourse(program);
     EXPECT_TRUE(checked.errors.isEmpty()) << checked.errors.join(u'\n').toStdString();
@@ -303,6 +327,8 @@ TEST(CourseImport, BadCallsAreRefused)
         {"lesson out of range", {QStringLiteral("import"), kData + QStringLiteral("/fragen.gift"), dir.path(), QStringLiteral("--lektion"), QStringLiteral("6")}, 2, "nur 0 bis 5"},
         {"unknown mode", {QStringLiteral("import"), kData + QStringLiteral("/fragen.gift"), dir.path(), QStringLiteral("--modus"), QStringLiteral("quiz")}, 2, "nur test, uebung oder kurs"},
         {"missing source", {QStringLiteral("import"), dir.filePath(QStringLiteral("nichts.xml")), dir.path()}, 1, "lässt sich nicht lesen"},
+        {"nothing importable", {QStringLiteral("import"), kData + QStringLiteral("/aufsatz.gift"), dir.path()}, 1,
+         "keine Frage ließ sich übernehmen, es wird nichts geschrieben"},
     };
     for (const auto& c : cases) {
         QString err;
@@ -334,7 +360,7 @@ TEST(CourseImport, PicturesNeverComeFromOutsideTheBankFolder)
     ASSERT_TRUE(wk::replaceFile(bank + QStringLiteral("/bank.gift"), gift));
     const QString target = dir.filePath(QStringLiteral("ziel"));
     QString err;
-    EXPECT_EQ(runTool({QStringLiteral("import"), bank + QStringLiteral("/bank.gift"), target}, &err), 1);
+    EXPECT_EQ(runTool({QStringLiteral("import"), bank + QStringLiteral("/bank.gift"), target}, &err), 0);
     const char* expected[] = {
         "Frage „A“: Bild „../geheim.png“ liegt außerhalb des Ordners der Quelldatei und entfällt",
         "Frage „B“: Bild „/etc/passwd“ liegt außerhalb des Ordners der Quelldatei und entfällt",
@@ -374,6 +400,8 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
         const char* message; // expected among the messages ("" = none at all)
         const char* field = nullptr;
         const char* value = nullptr;
+        const char* json = nullptr;   // the whole question ("Datei" aside), when given
+        const char* lesson = nullptr; // fields the lesson must have, when given
     } cases[] = {
         {"nine gaps fit", cloze(9), 6, "höchstens neun Auswahlfelder: „b“ entfällt", "Anzahl Lücken", "9"},
         {"ten gaps do not", cloze(10), -1, "mehr als neun Lücken (10), die Frage entfällt"},
@@ -429,9 +457,109 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          "eine DTD ist nicht erlaubt"},
         {"deep nesting", "<quiz><question type=\"truefalse\">" + QByteArray(40, 'x').replace("x", "<a>") + "</quiz>", -1,
          "kein gültiges XML (zu tief verschachtelt oder zu viele Elemente)"},
+        // Faults found in real banks, each with its smallest input.
+        {.name = "partial credit among wrong answers is a single choice", .bank = "Q{~a ~%50%b =c}", .typeCode = 1,
+         .message = "die Antwort „b“ gab Teilpunkte und zählt hier als falsch",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"a","Schlüssel 1":0,"Antwort 2":"b",
+             "Schlüssel 2":0,"Antwort 3":"c","Schlüssel 3":1,"Punkte":1,"Versuche":2})"},
+        {.name = "format marker of an answer", .bank = "Q{=[plain]a ~[html]<b>b</b>}", .typeCode = 1, .message = "",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"a","Schlüssel 1":1,"Antwort 2":"b",
+             "Schlüssel 2":0,"Punkte":1,"Versuche":2})"},
+        {.name = "format markers of matching items", .bank = "Q{=[plain]x -> [plain]y =[html]u -> v}", .typeCode = 3,
+         .message = "", .json = R"({"Überschrift":"Frage","Fragetext":"Q","Aussage 1":"x","Antwort 1":"y",
+             "Aussage 2":"u","Antwort 2":"v","Abzug je Fehler":0.5,"Punkte":1,"Versuche":2})"},
+        {.name = "format markers of feedback, markdown made plain",
+         .bank = "Q{=a#[markdown]**Gut** gemacht ~b#[plain]Nein####[markdown]Merke: *a* ist [richtig](https://x.de)}",
+         .typeCode = 1, .message = "der Link „https://x.de“ in der allgemeinen Rückmeldung entfällt, nur sein Text bleibt",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"a","Schlüssel 1":1,"Antwort 2":"b",
+             "Schlüssel 2":0,"Rückmeldung volle Punkte":"Gut gemacht\r\nMerke: a ist richtig",
+             "Rückmeldung sonst":"Nein\r\nMerke: a ist richtig","Punkte":1,"Versuche":2})"},
+        {.name = "format marker of a short answer", .bank = "Q{=[plain]Dreieck}", .typeCode = 4, .message = "",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Vergleichsart":2,"Richtige Antwort 1":"Dreieck",
+             "Rückmeldung richtig 1":"Richtig!","Punkte":1,"Versuche":2})"},
+        {.name = "line break escape inside an HTML tag", .bank = "[html]<span style\\=\"a\\:1;\\nb\\:2\">Text</span>{T}",
+         .typeCode = 1, .message = "", .field = "Fragetext", .value = "Text"},
+        {.name = "full stop after the answer part", .bank = "Pi? {#3.14:0.01}.", .typeCode = 4, .message = "",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Pi?.","Vergleichsart":2,"Zahlenbereich":1,
+             "Richtige Antwort 1":"3,14","Richtige Antwort 2":"3.13","Richtige Antwort 3":"3.15",
+             "Rückmeldung richtig 1":"Richtig!","Rückmeldung richtig 2":"Richtig!","Rückmeldung richtig 3":"Richtig!",
+             "Punkte":1,"Versuche":2})"},
+        {.name = "number without feedback", .bank = "Q{#4}", .typeCode = 4, .message = "",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Vergleichsart":2,"Zahlenbereich":1,
+             "Richtige Antwort 1":"4","Richtige Antwort 2":"4","Richtige Antwort 3":"4",
+             "Rückmeldung richtig 1":"Richtig!","Rückmeldung richtig 2":"Richtig!","Rückmeldung richtig 3":"Richtig!",
+             "Punkte":1,"Versuche":2})"},
+        {.name = "descriptions only end without thresholds", .bank = "::Titel::Nur eine Seite.", .typeCode = 0,
+         .message = "die Lektion hat nur Informationsseiten und vergibt keine Punkte",
+         .json = R"({"Seitenzahl":1,"Seite 1 Text":"Titel\r\n\r\nNur eine Seite."})",
+         .lesson = R"({"Schwelle T0":0,"Schwelle T1":0,"Schwelle T2":0,"Schwelle T3":0,"Schwelle T4":0,
+             "Urteil X0":"Du hast alle Seiten dieser Lektion gelesen."})"},
+        {.name = "answers too wide for their fields",
+         .bank = "Q{=Ein Dreieck mit drei gleich langen Seiten heißt gleichseitig und hat drei gleiche Winkel ~b}",
+         .typeCode = 1, .message = "die Antworten sind zu breit für ihre Felder; sie stehen mit A bis B im Fragetext",
+         .json = R"({"Überschrift":"Frage","Punkte":1,"Versuche":2,
+             "Fragetext":"Q\r\n\r\nA) Ein Dreieck mit drei gleich langen Seiten heißt gleichseitig und hat drei gleiche Winkel\r\nB) b",
+             "Antwort 1":"A","Schlüssel 1":1,"Antwort 2":"B","Schlüssel 2":0})"},
+        {.name = "statements too wide for Zuordnung",
+         .bank = "Q{=Die längste Seite, die dem rechten Winkel im Dreieck gegenüberliegt -> Hypotenuse =Die anderen -> Katheten}",
+         .typeCode = 7, .message = "die Aussagen sind zu breit für „Zuordnung“, die Frage wird eine „Zuordnung lang“",
+         .field = "Aussage 1", .value = "Die längste Seite, die dem rechten Winkel im Dreieck gegenüberliegt"},
+        {.name = "tolerance bounds with a point, the value as a pupil writes it", .bank = "Q{#6.25:0.05}", .typeCode = 4,
+         .message = "", .json = R"({"Überschrift":"Frage","Fragetext":"Q","Vergleichsart":2,"Zahlenbereich":1,
+             "Richtige Antwort 1":"6,25","Richtige Antwort 2":"6.2","Richtige Antwort 3":"6.3",
+             "Rückmeldung richtig 1":"Richtig!","Rückmeldung richtig 2":"Richtig!","Rückmeldung richtig 3":"Richtig!",
+             "Punkte":1,"Versuche":2})"},
+        {.name = "picture in an answer becomes the question picture",
+         .bank = "Q{=a <img src\\=\"data:image/png;base64," + png + "\"> ~b}", .typeCode = 1,
+         .message = "das Bild „eingebettet“ der Antwort „a“ wird zum Fragebild", .field = "Fragebild", .value = "L1F01.BMP"},
+        {.name = "picture in feedback is named", .bank = "Q{=a#gut <img src\\=\"x.png\"> ~b}", .typeCode = 1,
+         .message = "Bild „x.png“ in einer Rückmeldung entfällt"},
+        {.name = "picture in general feedback is named",
+         .bank = "<quiz><question type=\"truefalse\"><questiontext><text>Q</text></questiontext><generalfeedback format=\"html\">"
+                 "<text><![CDATA[<img src=\"@@PLUGINFILE@@/g.png\">]]></text></generalfeedback>"
+                 "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer></question></quiz>",
+         .typeCode = 1, .message = "Bild „@@PLUGINFILE@@/g.png“ in der allgemeinen Rückmeldung entfällt"},
+        {.name = "old-style embedded picture",
+         .bank = "<quiz><question type=\"truefalse\"><questiontext><text>Q</text></questiontext><image>alt.png</image>"
+                 "<image_base64>" + png + "</image_base64><answer fraction=\"100\"><text>true</text></answer>"
+                 "<answer fraction=\"0\"><text>false</text></answer></question></quiz>",
+         .typeCode = 1, .message = "", .field = "Fragebild", .value = "L1F01.BMP"},
+        {.name = "old-style picture by name only", .bank = "<quiz><question type=\"truefalse\"><questiontext><text>Q</text>"
+                 "</questiontext><image>fehlt.png</image><answer fraction=\"100\"><text>true</text></answer></question></quiz>",
+         .typeCode = 1, .message = "Bild „fehlt.png“ fehlt in der Datei und entfällt"},
+        {.name = "link in the question text", .bank = "Q <a href\\=\"https://x.de\">Seite</a>{T}", .typeCode = 1,
+         .message = "der Link „https://x.de“ im Fragetext entfällt, nur sein Text bleibt", .field = "Fragetext", .value = "Q Seite"},
+        {.name = "sound the question needs", .bank = "Hör zu: <audio src\\=\"a.mp3\"></audio>{T}", .typeCode = -1,
+         .message = "die Frage braucht Ton oder Video („a.mp3“), das Winkora nicht abspielt, die Frage entfällt"},
+        {.name = "video link in a description", .bank = "::Film::Sieh dir <a href\\=\"film.mp4\">den Film</a> an.", .typeCode = 0,
+         .message = "Ton oder Video „film.mp4“ entfällt"},
+        {.name = "HTML answer without a format", .bank = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text>"
+                 "</questiontext><answer fraction=\"100\"><text><![CDATA[<p>Paris</p>]]></text></answer>"
+                 "<answer fraction=\"0\"><text><![CDATA[Rom &amp; Mailand]]></text></answer></question></quiz>",
+         .typeCode = 1, .message = "", .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"Paris",
+             "Schlüssel 1":1,"Antwort 2":"Rom & Mailand","Schlüssel 2":0,"Punkte":1,"Versuche":2})"},
+        {.name = "character outside code page 1252", .bank = "Q \xf0\x9f\x98\x80{T}", .typeCode = 1,
+         .message = "Zeichen außerhalb von Windows-1252 werden durch „?“ ersetzt: „\xf0\x9f\x98\x80“",
+         .field = "Fragetext", .value = "Q ?"},
+        {.name = "gap with a single choice", .bank = "<quiz><question type=\"cloze\"><questiontext><text>Ein {1:MC:=Wort} und "
+                 "{1:MC:=noch eins~anderes}</text></questiontext></question></quiz>",
+         .typeCode = 6, .message = "die Lücke 1 hat nur eine Auswahl („Wort“)"},
+        {.name = "the platform's default category names no lesson",
+         .bank = "<quiz><question type=\"category\"><category><text>$course$/top/Default for Mathe 5a</text></category>"
+                 "</question><question type=\"truefalse\"><questiontext><text>Q</text></questiontext>"
+                 "<answer fraction=\"100\"><text>true</text></answer></question></quiz>",
+         .typeCode = 1, .message = "", .lesson = R"({"Name":"bank.xml"})"},
+        {.name = "notes are one line each", .bank = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text>"
+                 "</questiontext><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"50\" format=\"html\">"
+                 "<text><![CDATA[<p>b</p><p>c</p>]]></text></answer></question></quiz>",
+         .typeCode = 1, .message = "die Antwort „b c“ gab Teilpunkte und zählt hier als falsch"},
+        {.name = "the XML reader's message is one line too", .bank = "<?xml version=\"1.0\" encoding=\"A\nB\"?><quiz/>",
+         .typeCode = -1, .message = "kein gültiges XML (A B is an invalid encoding name.)"},
     };
     for (const auto& c : cases) {
         LessonOptions options;
+        options.sourceName = QStringLiteral("bank.xml");
+        options.fits = wk::course::labelFits;
         const ImportedLesson lesson = importLesson(parseBank(c.bank), options, {});
         const QJsonArray questions = lesson.lesson.value(QStringLiteral("Fragen")).toArray();
         const QString all = lesson.messages.join(u'\n');
@@ -446,7 +574,22 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
                 const QString shown = v.isDouble() ? QString::number(v.toDouble()) : v.toString();
                 EXPECT_EQ(shown.toStdString(), std::string(c.value)) << c.name;
             }
+            if (c.json) {
+                QJsonObject actual = q;
+                actual.remove(QStringLiteral("Datei"));
+                EXPECT_EQ(compact(actual).toStdString(), compact(parsed(c.json)).toStdString()) << c.name;
+            }
+            // What the import writes must pass the course check.
+            const QStringList errors = checkErrors(lesson);
+            EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.join(u'\n').toStdString();
         }
+        if (c.lesson) {
+            const QJsonObject expected = parsed(c.lesson);
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                EXPECT_EQ(lesson.lesson.value(it.key()), it.value()) << c.name << ": " << it.key().toStdString();
+        }
+        for (const QString& m : lesson.messages)
+            EXPECT_FALSE(m.contains(u'\n') || m.contains(u'\r')) << c.name << ": " << m.toStdString();
         if (*c.message == 0)
             EXPECT_TRUE(lesson.messages.isEmpty()) << c.name << ": " << all.toStdString();
         else
