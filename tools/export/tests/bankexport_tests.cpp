@@ -251,7 +251,7 @@ TEST_F(DemoCourse, ExportCommand)
                       &out, &err),
               0)
         << err.toStdString();
-    EXPECT_TRUE(out.startsWith(QStringLiteral("Export: 10 Fragen als Moodle XML in "))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("Export: 11 Fragen als Moodle XML in "))) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Hinweis: L1F06.009 („Winkel zuordnen“): „Bilder zuordnen“ hat in Moodle XML keinen Platz")))
         << err.toStdString();
     // The pictures travel inside the file.

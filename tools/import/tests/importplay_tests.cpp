@@ -22,6 +22,27 @@ using wk::testing::Pupil;
 class ImportPlayTest : public QObject {
     Q_OBJECT
 
+    // The demo course with lesson 3 replaced by the bank, built.
+    static bool importAsLesson3(const QString& bank, const QString& program)
+    {
+        if (!course::buildCourse(QStringLiteral(WINKORA_COURSE_SOURCE), program).errors.isEmpty()
+            || !QFile::remove(program + QStringLiteral("/LEKTION3.VEK"))
+            || !QDir(program + QStringLiteral("/LEKTION3")).removeRecursively())
+            return false;
+        QString o;
+        QString e;
+        QTextStream out(&o);
+        QTextStream err(&e);
+        course::runCourseTool({QStringLiteral("import"), bank, program, QStringLiteral("--lektion"), QStringLiteral("3"),
+                               QStringLiteral("--bauen")},
+                              out, err);
+        if (!QFileInfo::exists(program + QStringLiteral("/LEKTION3.VEK"))) {
+            qWarning("%s", qPrintable(e));
+            return false;
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -42,17 +63,7 @@ private slots:
         QFETCH(QString, bank);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("programm"));
-        QVERIFY(course::buildCourse(QStringLiteral(WINKORA_COURSE_SOURCE), program).errors.isEmpty());
-        QVERIFY(QFile::remove(program + QStringLiteral("/LEKTION3.VEK")));
-        QVERIFY(QDir(program + QStringLiteral("/LEKTION3")).removeRecursively());
-        QString o;
-        QString e;
-        QTextStream out(&o);
-        QTextStream err(&e);
-        course::runCourseTool({QStringLiteral("import"), QStringLiteral(WINKORA_IMPORT_DATA) + u'/' + bank, program,
-                               QStringLiteral("--lektion"), QStringLiteral("3"), QStringLiteral("--bauen")},
-                              out, err);
-        QVERIFY2(QFileInfo::exists(program + QStringLiteral("/LEKTION3.VEK")), qPrintable(e));
+        QVERIFY(importAsLesson3(QStringLiteral(WINKORA_IMPORT_DATA) + u'/' + bank, program));
 
         QTemporaryDir drives;
         qputenv("WINKORA_DRIVES", drives.path().toUtf8());
@@ -82,6 +93,57 @@ private slots:
         QVERIFY(!menu.runner().running());
         QVERIFY(state.earnedPoints > 0);
         QCOMPARE(state.earnedPoints, state.possiblePoints);
+    }
+
+    // A German pupil writes the decimal comma: a number question imported
+    // with a tolerance takes every value in its range, written either way,
+    // and refuses the values outside it.
+    void numberAnswersAreJudgedByTheirRange_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<double>("earned");
+        const QString range = QStringLiteral("Wie lang ist die Seite in cm? {#6.25:0.05}");
+        const QString year = QStringLiteral("In welchem Jahr? {#1822:5}");
+        QTest::newRow("comma inside the range") << range << QStringLiteral("6,28") << 1.0;
+        QTest::newRow("point inside the range") << range << QStringLiteral("6.28") << 1.0;
+        QTest::newRow("the value itself") << range << QStringLiteral("6,25") << 1.0;
+        QTest::newRow("comma outside the range") << range << QStringLiteral("6,31") << 0.0;
+        QTest::newRow("point outside the range") << range << QStringLiteral("6.19") << 0.0;
+        QTest::newRow("a whole number inside") << year << QStringLiteral("1825") << 1.0;
+        QTest::newRow("a comma that makes it small") << year << QStringLiteral("18,22") << 0.0;
+    }
+
+    void numberAnswersAreJudgedByTheirRange()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, answer);
+        QFETCH(double, earned);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("zahl.gift"));
+        QVERIFY(replaceFile(file, bank.toUtf8() + '\n'));
+        const QString program = dir.filePath(QStringLiteral("programm"));
+        QVERIFY(importAsLesson3(file, program));
+
+        QTemporaryDir drives;
+        qputenv("WINKORA_DRIVES", drives.path().toUtf8());
+        ProgramState state;
+        state.programFolder = program;
+        state.workingFolder = QStringLiteral("C:\\");
+        state.pupilName = QStringLiteral("Lena");
+        RecordingPrompt prompt;
+        frmMenue menu(state, prompt);
+        menu.show();
+        Pupil pupil;
+        pupil.openAnswer = answer;
+        menu.clickLesson(3);
+        QVERIFY(menu.runner().running());
+        QCOMPARE(state.questionCount(), 1);
+        menu.questionButton(0)->click();
+        QVERIFY(pupil.seen.contains(QStringLiteral("frm4")));
+        QCOMPARE(state.answeredCount, 1);
+        QCOMPARE(state.possiblePoints, 1.0);
+        QCOMPARE(state.earnedPoints, earned);
     }
 };
 
