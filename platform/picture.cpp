@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -99,6 +101,31 @@ QImage loadPicture(const QString& windowsPath)
     if (!namesAFile(windowsPath))
         return {};
     return readPicture(nativePath(windowsPath));
+}
+
+QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    if (namesAFile(windowsPath)) {
+        const QString drawing = nativePath(windowsPath + QStringLiteral(".svg"));
+        QFile file(drawing);
+        if (file.exists() && file.size() <= kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
+            QSvgRenderer svg(file.readAll());
+            if (svg.isValid()) {
+                // Drawn on white like the bitmap the course tool made of it.
+                QImage image(size, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+                return image;
+            }
+        }
+    }
+    if (bitmap.isNull())
+        return {};
+    return bitmap.size() == size ? bitmap : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)

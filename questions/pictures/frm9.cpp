@@ -31,6 +31,9 @@ FrameLayout picturesFrameLayout()
     l.preview = {3960, 7680, 1092, 732}; // this window has no preview picture
     l.points = {5640, 6120, 1455, 615};
     l.typeHelp = {7320, 6120, 735, 615};
+    l.typeHelpHover = true;
+    l.submitHover = false;
+    l.previewHover = false;
     l.submit = {8160, 6120, 1095, 615};
     l.defer = {720, 7680, 1455, 615};    // below the visible area
     l.hoverTop = 6720;
@@ -109,6 +112,14 @@ QLabel* caption(QWidget* parent, int x, int y, int w)
 {
     auto* label = placeLabel(parent, x, y, w, 450, {}, sansSerif(9.75), Qt::black, Qt::AlignHCenter | Qt::AlignTop);
     return label;
+}
+
+// A long caption is set smaller rather than run into what lies below it.
+void setCaption(QLabel* label, const QString& text)
+{
+    label->setFont(sansSerif(9.75));
+    label->setText(text);
+    fitLabelFont(label);
 }
 
 // The marks after the evaluation: a green tick for a right column, a red
@@ -264,9 +275,9 @@ void frm9::showAnswers()
     for (int k = 0; k < 5; ++k) {
         const bool used = k < m_count;
         m_sources[k]->setPixmap(m_sourcePixmaps[k]);
-        m_sourceCaptions[k]->setText(m_question.sourceCaptions[k]);
+        setCaption(m_sourceCaptions[k], m_question.sourceCaptions[k]);
         m_tops[k]->setPixmap(m_topPixmaps[k]);
-        m_topCaptions[k]->setText(m_question.topCaptions[k]);
+        setCaption(m_topCaptions[k], m_question.topCaptions[k]);
         for (QWidget* w : {static_cast<QWidget*>(m_tops[k]), static_cast<QWidget*>(m_topCaptions[k]),
                            static_cast<QWidget*>(m_sources[k]), static_cast<QWidget*>(m_sourceCaptions[k]),
                            static_cast<QWidget*>(m_targets[k]), static_cast<QWidget*>(m_targetCaptions[k])})
@@ -380,7 +391,7 @@ void frm9::dropOn(int k)
     bool failed = false;
     m_targets[k - 1]->setPixmap(
         loadNamed(m_state.lesson.questionFolder, m_question.sourcePictures[s - 1].toString(), failed));
-    m_targetCaptions[k - 1]->setText(m_question.sourceCaptions[s - 1]);
+    setCaption(m_targetCaptions[k - 1], m_question.sourceCaptions[s - 1]);
     m_sources[s - 1]->hide();
     m_sourceCaptions[s - 1]->hide();
 }
