@@ -1,3 +1,4 @@
+#include "forms.h"
 #include "frmmenue.h"
 #include "frmstart.h"
 #include "programstate.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
         wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         wk::Twips::setZoom(wk::Twips::fitting(screen->availableGeometry().size()));
+    wk::applyZoomToApplication();
 
     wk::registerViewerWindows();
     wk::registerQuestionWindows();
