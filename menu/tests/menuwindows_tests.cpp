@@ -419,6 +419,10 @@ private slots:
             QTest::mousePress(menu.windowHandle(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(menu.windowHandle(), Qt::LeftButton, {}, at);
         };
+        QTest::mouseMove(menu.windowHandle(), QPoint(2, 2));
+        QTest::mouseMove(menu.windowHandle(), menu.lblprozent()->mapTo(&menu, menu.lblprozent()->rect().center()));
+        QVERIFY2(menu.bubbleText().endsWith(QStringLiteral("Das ist die Prozentzahl der bis jetzt erreichten Punkten.")),
+                 qPrintable(menu.bubbleText()));
         QLabel* help = menu.menuWord(4);
         const QPoint flat = help->pos();
         QTest::mouseMove(menu.windowHandle(), QPoint(2, 2));

@@ -359,7 +359,10 @@ private slots:
 
     void fallingWordsLandOneAfterTheOther()
     {
-        write(fallingQuestion());
+        LongMatchQuestion q = fallingQuestion();
+        // Over 50 characters: in 10 points from the start.
+        q.statements[3] = QStringLiteral("Gerade, die den Kreis in genau einem Punkt berührt, ohne ihn zu schneiden");
+        write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(openActive(window));
         QCOMPARE(window.tetrisFrame()->geometry(), Twips::rect(0, 0, 9495, 7095));
@@ -370,6 +373,8 @@ private slots:
         QVERIFY(window.fallingLabel(0)->isVisible());
         QVERIFY(!window.fallingLabel(1)->isVisible());
         QCOMPARE(window.fallingLabel(0)->y(), Twips::px(1240));
+        QCOMPARE(window.fallingLabel(3)->font().pointSizeF(), arial(10).pointSizeF());
+        QCOMPARE(window.fallingLabel(2)->font().pointSizeF(), arial(14.25).pointSizeF());
         QCOMPARE(window.tetrisInput()->text(), QStringLiteral("R_d_us")); // start text 1
 
         // F1 names the game; stray keys do not beep here.
