@@ -91,6 +91,12 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
                            Qt::AlignRight | Qt::AlignTop, false);
     m_lblMore->hide();
     m_lblCopyright = placeLabel(this, 2640, 1200, 3735, 270, {}, arial(12), Qt::black);
+    // It stands partly over the coloured border: on the window's own grey,
+    // so the black letters stay readable there.
+    m_lblCopyright->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_lblCopyright->setAttribute(Qt::WA_NoSystemBackground, false);
+    setBackColour(m_lblCopyright, bgr(0xC0C0C0));
+    m_lblCopyright->setMargin(Twips::px(60));
     m_lblCopyright->hide();
 
     m_imgZurueck = new QLabel(this);

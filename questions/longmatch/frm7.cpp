@@ -383,6 +383,9 @@ void frm7::startSecretWriting()
             m_statements[i]->setFont(symbols);
             m_statements[i]->setTextFormat(Qt::PlainText);
             m_statements[i]->setText(wk::secretWriting(m_slots.statements[i]));
+            // The symbols run wider than the letters: a long statement is set
+            // smaller rather than lose its second line under the field.
+            fitLabelFont(m_statements[i]);
         }
         tip1()->setText(QStringLiteral("A - Z"));
         tip1()->setFontSize(Twips::points(10));

@@ -719,10 +719,13 @@ private slots:
         QVERIFY2(!symbolFontFamily().isEmpty(), "the font of the secret writing (Debian package fonts-dejavu-core) is missing");
         LongMatchQuestion q = question();
         q.secretWriting = 1;
+        q.statements[2] = QStringLiteral("Gerade, die den Kreis in genau einem Punkt berührt, ohne ihn zu schneiden");
         write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(openActive(window));
         QVERIFY(window.secretWriting());
+        // The symbols run wider than letters: a long statement still fits its line.
+        QVERIFY(labelTextFits(window.statement(2)));
         QLabel* label = window.statement(0);
         QCOMPARE(label->text(), secretWriting(QStringLiteral("Strecke vom Mittelpunkt zum Rand")));
 
