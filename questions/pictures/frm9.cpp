@@ -147,10 +147,17 @@ QPixmap loadNamed(const QString& folder, const QString& name, bool& failed)
 {
     if (name.trimmed().isEmpty())
         return {};
-    const QImage image = loadPicture(folder + name.toUpper());
-    if (image.isNull())
+    const QString path = folder + name.toUpper();
+    const QImage image = loadPicture(path);
+    if (image.isNull()) {
         failed = true;
-    return QPixmap::fromImage(image);
+        return {};
+    }
+    // A drawing beside the picture is drawn at the size of the large frames
+    // (the small ones scale it down); a bitmap alone is stretched as it is.
+    const int side = Twips::px(kPictureSize);
+    const QImage drawn = pictureAtSize(path, QImage(), QSize(side, side));
+    return QPixmap::fromImage(drawn.isNull() ? image : drawn);
 }
 
 } // namespace
