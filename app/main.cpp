@@ -1,4 +1,5 @@
 #include "coursefolder.h"
+#include "forms.h"
 #include "frmmenue.h"
 #include "frmstart.h"
 #include "paths.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[])
         wk::Twips::setZoom(parser.value(QStringLiteral("zoom")).toDouble());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         wk::Twips::setZoom(wk::Twips::fitting(screen->availableGeometry().size()));
+    wk::applyZoomToApplication();
 
     wk::registerViewerWindows();
     wk::registerQuestionWindows();

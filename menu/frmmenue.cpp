@@ -519,7 +519,11 @@ void frmMenue::applyGrid()
 void frmMenue::updatePoints()
 {
     const QChar sep = systemDecimalSeparator();
+    // Two-digit totals make the points line long: it is set smaller rather
+    // than lose its last letters.
+    m_lblPunkte->setFont(arial(10.5));
     m_lblPunkte->setText(m_state.pointsLabel(sep));
+    fitLabelFont(m_lblPunkte);
     m_lblprozent->setText(m_state.percentLabel(sep));
 }
 
@@ -551,10 +555,15 @@ void frmMenue::clickWord(int index)
     case 5:
         if (const auto& about = MenuWindows::instance().about)
             about(m_state, m_prompt, this);
+        // The window may have closed by itself just as the pupil clicked at
+        // it: that click must not start a lesson behind it.
+        swallowClicks(this, 500);
         break;
     default:
         break;
     }
+    // The window the word opened had the mouse: the word is drawn flat again.
+    SensibleAus();
 }
 
 void frmMenue::Handbuch()

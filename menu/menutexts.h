@@ -9,7 +9,7 @@ inline const QString kBr = QStringLiteral("\r\n");
 inline QString teacher() { return kBr + kBr + QStringLiteral("Wähle eine der Lektionen durch Mausklick aus.") + kBr + QStringLiteral("Viel Spaß!"); }
 inline QString user() { return kBr + kBr + QStringLiteral("Diese/r Schüler/in hat sich im Moment angemeldet."); }
 inline QString points() { return kBr + QStringLiteral("Hier stehen die Punkte, welche du geschafft hast und wie viele du bis jetzt hättest schaffen können."); }
-inline QString percent() { return kBr + kBr + QStringLiteral("Das ist die Prozenzahl der bis jetzt erreichten Punkten."); }
+inline QString percent() { return kBr + kBr + QStringLiteral("Das ist die Prozentzahl der bis jetzt erreichten Punkten."); }
 inline QString word(int index)
 {
     switch (index) {

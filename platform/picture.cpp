@@ -7,7 +7,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -94,11 +98,100 @@ bool namesAFile(const QString& windowsPath)
 }
 } // namespace
 
+namespace {
+
+// Decoding is most of what opening a question window costs (a 200-pixel
+// bitmap takes a millisecond). Pictures decoded in this run are kept by the
+// state of their file, so a window opened again, or a picture shown twice,
+// decodes nothing anew; a changed file is read afresh.
+struct KeptPicture {
+    QByteArray version;
+    QImage image;
+};
+constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+
+QImage keptOrRead(const QString& path)
+{
+    static QMutex lock;
+    static QHash<QString, KeptPicture> kept;
+    static qint64 keptBytes = 0;
+    const QByteArray version = fileVersion(path);
+    if (version.isEmpty())
+        return {};
+    {
+        QMutexLocker locked(&lock);
+        const auto it = kept.constFind(path);
+        if (it != kept.cend() && it->version == version)
+            return it->image;
+    }
+    QImage image = readPicture(path);
+    const qint64 bytes = image.sizeInBytes();
+    if (!image.isNull() && bytes <= kKeptBytes / 4) {
+        QMutexLocker locked(&lock);
+        if (const auto old = kept.constFind(path); old != kept.cend()) {
+            keptBytes -= old->image.sizeInBytes();
+            kept.erase(old);
+        }
+        if (keptBytes + bytes > kKeptBytes) {
+            kept.clear();
+            keptBytes = 0;
+        }
+        kept.insert(path, {version, image});
+        keptBytes += bytes;
+    }
+    return image;
+}
+
+} // namespace
+
 QImage loadPicture(const QString& windowsPath)
 {
     if (!namesAFile(windowsPath))
         return {};
-    return readPicture(nativePath(windowsPath));
+    return keptOrRead(nativePath(windowsPath));
+}
+
+QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    if (namesAFile(windowsPath)) {
+        const QString drawing = nativePath(windowsPath + QStringLiteral(".svg"));
+        const QByteArray version = fileVersion(drawing);
+        // Drawn once per size and file state in this run, like the bitmaps.
+        static QMutex lock;
+        static QHash<QString, KeptPicture> drawn;
+        const QString slot = drawing + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+        if (!version.isEmpty()) {
+            {
+                QMutexLocker locked(&lock);
+                const auto it = drawn.constFind(slot);
+                if (it != drawn.cend() && it->version == version)
+                    return it->image;
+            }
+            QFile file(drawing);
+            if (file.size() <= kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
+                QSvgRenderer svg(file.readAll());
+                if (svg.isValid()) {
+                    // Drawn on white like the bitmap the course tool made of it.
+                    QImage image(size, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+                    painter.end();
+                    QMutexLocker locked(&lock);
+                    if (drawn.size() > 64)
+                        drawn.clear();
+                    drawn.insert(slot, {version, image});
+                    return image;
+                }
+            }
+        }
+    }
+    if (bitmap.isNull())
+        return {};
+    return bitmap.size() == size ? bitmap : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)

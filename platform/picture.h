@@ -19,4 +19,10 @@ QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache);
 
 bool isPictureStoreName(const QString& fileName);
 
+// A picture as it is shown, size pixels large. Where the drawing it was made
+// from lies beside it ("WINKEL.BMP.svg" beside "WINKEL.BMP"), the drawing is
+// drawn at that size, so it stays sharp when enlarged; otherwise the bitmap
+// (already loaded by the caller) is stretched smoothly.
+QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize size);
+
 } // namespace wk

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace wk {
 
@@ -22,6 +23,43 @@ QMessageBox::Icon toQt(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A box wraps its text only at blanks: a very long word (a search word the
+// pupil typed) would run out of it. Such a word may break anywhere; the
+// break points are invisible.
+QString breakableText(const QString& text)
+{
+    constexpr int kLongestRun = 24;
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun) {
+            shown += QChar(0x200B);
+            run = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+// The style draws its message icons at a fixed size; on an enlarged program
+// the icon grows like everything else (to the style's zoomed icon size).
+void growIcon(QMessageBox& box)
+{
+    const QPixmap current = box.iconPixmap();
+    if (current.isNull())
+        return;
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    const QSizeF now = current.deviceIndependentSize();
+    if (now.width() >= side)
+        return;
+    const qreal ratio = current.devicePixelRatio();
+    QPixmap grown = current.scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    grown.setDevicePixelRatio(ratio);
+    box.setIconPixmap(grown);
+}
+
 QString titleOrProgram(const QString& title)
 {
     return title.isEmpty() ? Prompt::programTitle() : title;
@@ -31,14 +69,20 @@ QString titleOrProgram(const QString& title)
 
 void QtPrompt::message(const QString& text, PromptIcon icon, const QString& title)
 {
-    QMessageBox box(toQt(icon), titleOrProgram(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(toQt(icon), titleOrProgram(title), breakableText(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText); // a search word "<b>" is no markup
+    growIcon(box);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool QtPrompt::askYesNo(const QString& text, PromptIcon icon, const QString& title)
 {
-    QMessageBox box(toQt(icon), titleOrProgram(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(toQt(icon), titleOrProgram(title), breakableText(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    growIcon(box);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -52,7 +96,7 @@ std::optional<QString> QtPrompt::input(const QString& text, const QString& title
 {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(titleOrProgram(title));
-    dialog.setLabelText(text);
+    dialog.setLabelText(breakableText(text));
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));

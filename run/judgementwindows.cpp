@@ -150,8 +150,12 @@ void frmresponse::setFeedback(const QString& text, const QColor& colour, bool ea
 
 void frmresponse::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowTitleChange)
+    if (event->type() == QEvent::WindowTitleChange) {
+        // The longest captions take three lines: set smaller to fit the box.
+        m_headline->setFont(arial(10.5, true));
         m_headline->setText(windowTitle());
+        fitLabelFont(m_headline);
+    }
     WinkoraDialog::changeEvent(event);
 }
 

@@ -31,12 +31,12 @@ QString LessonRunner::noQuestionsMessage()
 
 QString LessonRunner::passwordPrompt()
 {
-    return QStringLiteral("Gib das Paßwort ein!");
+    return QStringLiteral("Gib das Passwort ein!");
 }
 
 QString LessonRunner::passwordTitle()
 {
-    return QStringLiteral("Paßworteingabe");
+    return QStringLiteral("Passworteingabe");
 }
 
 QString LessonRunner::intruderMessage()

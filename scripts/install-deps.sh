@@ -12,7 +12,7 @@ run=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins
     qt6-svg-dev libqt6svg6 libxcb1-dev libfontconfig-dev
-    fonts-liberation2 fonts-dejavu-core fonts-wine
+    fonts-liberation2 fonts-dejavu-core
 )
 # CPack's Debian generator reads the programs' libraries with
 # dpkg-shlibdeps (dpkg-dev, which calls objdump from binutils) and tells

@@ -204,3 +204,11 @@ if [ -x "$screens" ]; then
     "$screens" "$out"
     "$screens" "$out/zoom-1.5" 1.5
 fi
+
+# Feedback headlines, a message box and the information page (with its
+# picture drawn from the drawing, and while the picture is pressed) at
+# zoom 1 and 1.7.
+zoomscreens=${WINKORA_BUILD_DIR:-$root/build}/app/zoom_screens
+if [ -x "$zoomscreens" ]; then
+    "$zoomscreens" "$program" "$out"
+fi

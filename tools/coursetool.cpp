@@ -809,6 +809,10 @@ private:
             image.save(&buffer, format == u"JPG" ? "JPG" : format.toLatin1().constData(), 92);
         }
         write(target, bytes);
+        // The drawing goes along, so the program can draw it sharp at the
+        // size it shows the picture (the bitmap serves where it cannot).
+        if (const auto drawing = readFile(source.filePath(), kMaxSourceBytes))
+            write(target + QStringLiteral(".svg"), *drawing);
         ++m_report.pictures;
     }
 

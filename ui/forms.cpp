@@ -7,12 +7,15 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyle>
 #include <QSvgRenderer>
 
 namespace wk {
@@ -75,6 +78,131 @@ double fittedPointSize(const QFont& font, const QString& text, QSize box, double
     while (size - 2 >= 6 && height(size) > box.height())
         size -= 2;
     return size;
+}
+
+namespace {
+
+// The style's fixed pixel sizes, grown with the zoom.
+class ZoomStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+        case PM_MessageBoxIconSize:
+        case PM_SmallIconSize:
+        case PM_ButtonIconSize:
+        case PM_LayoutLeftMargin:
+        case PM_LayoutTopMargin:
+        case PM_LayoutRightMargin:
+        case PM_LayoutBottomMargin:
+        case PM_LayoutHorizontalSpacing:
+        case PM_LayoutVerticalSpacing:
+        case PM_ScrollBarExtent:
+            return qRound(base * Twips::zoom());
+        default:
+            return base;
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+class ClickSwallower : public QObject {
+public:
+    ClickSwallower(QWidget* window, int ms) : QObject(window), m_window(window)
+    {
+        m_clock.start();
+        m_ms = ms;
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick)
+            return false;
+        if (m_clock.elapsed() >= m_ms) {
+            deleteLater();
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && (widget == m_window || m_window->isAncestorOf(widget));
+    }
+
+private:
+    QWidget* m_window;
+    QElapsedTimer m_clock;
+    qint64 m_ms = 0;
+};
+
+} // namespace
+
+void swallowClicks(QWidget* window, int ms)
+{
+    new ClickSwallower(window, ms);
+}
+
+void applyZoomToApplication()
+{
+    static const QFont base = QApplication::font();
+    if (Twips::zoom() != 1.0 && !dynamic_cast<ZoomStyle*>(QApplication::style()))
+        QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * Twips::zoom());
+    else
+        font.setPixelSize(qRound(base.pixelSize() * Twips::zoom()));
+    QApplication::setFont(font);
+}
+
+namespace {
+
+QRect labelTextArea(const QLabel* label)
+{
+    const int m = label->margin();
+    return label->contentsRect().adjusted(m, m, -m, -m);
+}
+
+int labelTextFlags(const QLabel* label)
+{
+    int flags = static_cast<int>(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+} // namespace
+
+QRect labelTextRect(const QLabel* label)
+{
+    return QFontMetrics(label->font()).boundingRect(labelTextArea(label), labelTextFlags(label), label->text());
+}
+
+bool labelTextFits(const QLabel* label)
+{
+    return label->text().isEmpty() || labelTextArea(label).contains(labelTextRect(label));
+}
+
+void fitLabelFont(QLabel* label)
+{
+    QFont font = label->font();
+    const double floor = Twips::points(6);
+    while (!labelTextFits(label) && font.pointSizeF() - 0.25 * Twips::zoom() >= floor) {
+        font.setPointSizeF(font.pointSizeF() - 0.25 * Twips::zoom());
+        label->setFont(font);
+    }
 }
 
 HoverHelp::HoverHelp(QWidget* window, const QColor& background, bool bordered, int topTwips)

@@ -28,6 +28,24 @@ void setTextColour(QWidget* widget, const QColor& colour);
 // never below 6, until the text wrapped to the box's width fits its height.
 double fittedPointSize(const QFont& font, const QString& text, QSize box, double start);
 
+// Makes what no window sizes itself grow with the zoom (Twips::zoom()): the
+// application's font, which message boxes, input boxes and captions without
+// a font of their own use, and the style's check marks, option circles and
+// message icons. Call again after the zoom changes.
+void applyZoomToApplication();
+
+// For the next ms milliseconds every mouse click on the window (and its
+// controls) is dropped.
+void swallowClicks(QWidget* window, int ms);
+
+// Where a label draws its plain text, in the label's own coordinates, and
+// whether that lies inside the label (nothing clipped).
+QRect labelTextRect(const QLabel* label);
+bool labelTextFits(const QLabel* label);
+// Lowers the label's font in quarter points until its text fits, never below
+// 6 points at zoom 1; a text that fits is left as it is.
+void fitLabelFont(QLabel* label);
+
 // The small hover help line: the text with a blank before and after,
 // centred in its window at a fixed top.
 class HoverHelp {

@@ -91,6 +91,12 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
                            Qt::AlignRight | Qt::AlignTop, false);
     m_lblMore->hide();
     m_lblCopyright = placeLabel(this, 2640, 1200, 3735, 270, {}, arial(12), Qt::black);
+    // It stands partly over the coloured border: on the window's own grey,
+    // so the black letters stay readable there.
+    m_lblCopyright->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_lblCopyright->setAttribute(Qt::WA_NoSystemBackground, false);
+    setBackColour(m_lblCopyright, bgr(0xC0C0C0));
+    m_lblCopyright->setMargin(Twips::px(60));
     m_lblCopyright->hide();
 
     m_imgZurueck = new QLabel(this);
@@ -144,6 +150,7 @@ bool frm0::load()
 void frm0::showPage()
 {
     const InfoPage::Page& page = m_file.pages[m_page];
+    showExtraText(false);
     m_txtInfo->hide();
     if (!page.extraText.isEmpty())
         m_lblMore->show();
@@ -155,13 +162,13 @@ void frm0::showPage()
     const QString name = page.picture.trimmed();
     m_pic1->clear();
     if (!name.isEmpty()) {
-        const QImage image = loadPicture(m_state.lesson.questionFolder + name.toUpper());
+        const QString path = m_state.lesson.questionFolder + name.toUpper();
+        const QImage image = loadPicture(path);
         if (!image.isNull()) {
             const QRectF place = info::picturePlace(QSizeF(image.width() * 15.0, image.height() * 15.0), top);
             m_pic1->setGeometry(Twips::rect(qRound(place.x()), qRound(place.y()), qRound(place.width()),
                                             qRound(place.height())));
-            m_pic1->setPixmap(QPixmap::fromImage(image).scaled(m_pic1->size(), Qt::IgnoreAspectRatio,
-                                                               Qt::SmoothTransformation));
+            m_pic1->setPixmap(QPixmap::fromImage(pictureAtSize(path, image, m_pic1->size())));
             pictureWidth = place.width();
         }
     }
@@ -219,8 +226,10 @@ void frm0::previous()
 
 void frm0::hover(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         m_hover.hide();
+        m_hoverOwner = nullptr;
+    }
     else
         m_hover.show(text);
 }
@@ -237,26 +246,26 @@ bool frm0::eventFilter(QObject* watched, QEvent* event)
             hover(info::hoverOk());
         else if (watched == m_pic1 && m_lblMore->isVisible())
             hover(info::hoverPicture());
+        else
+            break;
+        m_hoverOwner = watched;
+        break;
+    case QEvent::Hide:
+        // An arrow hidden on the first or last page takes its text with it.
+        if (watched == m_hoverOwner)
+            hover({});
         break;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == m_pic1 && !m_pictureDisabled) {
-            m_lblCopyright->show();
-            m_txtInfo->hide();
-            m_shpInfo->hide();
-            m_pic1->hide();
+            showExtraText(true);
         } else if (watched == m_txtInfo) {
             setFontSize(mouse->button() == Qt::RightButton ? m_remembered - 2 : m_remembered + 2);
         }
         break;
     }
     case QEvent::MouseButtonRelease:
-        if (watched == m_pic1 || (watched == this && m_lblCopyright->isVisible())) {
-            m_txtInfo->show();
-            m_shpInfo->show();
-            m_pic1->show();
-            m_lblCopyright->hide();
-        } else if (watched == m_imgVor) {
+        if (watched == m_imgVor) {
             next();
         } else if (watched == m_imgZurueck) {
             previous();
@@ -270,6 +279,36 @@ bool frm0::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return WinkoraDialog::eventFilter(watched, event);
+}
+
+// While the button is held on the picture the extra text stands in its
+// place. The picture is hidden then and so never sees the release: the
+// window takes the mouse until the button comes up, wherever that is.
+void frm0::showExtraText(bool shown)
+{
+    if (shown == m_extraShown)
+        return;
+    m_extraShown = shown;
+    m_lblCopyright->setVisible(shown);
+    m_txtInfo->setVisible(!shown);
+    m_shpInfo->setVisible(!shown);
+    m_pic1->setVisible(!shown);
+    if (shown)
+        grabMouse();
+    else
+        releaseMouse();
+}
+
+void frm0::mouseReleaseEvent(QMouseEvent* event)
+{
+    showExtraText(false);
+    WinkoraDialog::mouseReleaseEvent(event);
+}
+
+void frm0::hideEvent(QHideEvent* event)
+{
+    showExtraText(false);
+    WinkoraDialog::hideEvent(event);
 }
 
 void frm0::mouseMoveEvent(QMouseEvent* event)

@@ -41,9 +41,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showPage();
+    void showExtraText(bool shown);
     void setFontSize(double size);
     void hover(const QString& text);
     void finish();
@@ -55,6 +58,8 @@ private:
     double m_fontSize = 0;
     bool m_paged = false;
     bool m_pictureDisabled = false;
+    bool m_extraShown = false;
+    QObject* m_hoverOwner = nullptr; // the control whose hover text shows
 
     QLabel* m_txtInfo = nullptr;
     QLabel* m_label2 = nullptr;

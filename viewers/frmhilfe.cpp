@@ -144,7 +144,9 @@ void frmhilfe::load()
     setWindowTitle(caption);
     m_caption->setText(caption);
     const HelpTextResult read = readHelpText(m_state.programFolder + u'\\' + QString::fromLatin1(kHelpTextFileName));
-    if (!read.text)
+    // An empty file is as good as none: the pupil is told, not left with a
+    // blank page.
+    if (!read.text || read.text->trimmed().isEmpty())
         m_prompt.message(helptext::noHelpFile(m_state.helpFileName));
     m_search.setText(read.text.value_or(QString()));
     m_shownText = shownText(m_search.text());

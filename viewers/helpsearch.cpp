@@ -21,7 +21,7 @@ QString searchPrompt() { return QStringLiteral("Gib den Suchtext ein:"); }
 QString tooShort() { return QStringLiteral("Ein Stichwort muss länger als ein Zeichen sein!"); }
 QString found(int count)
 {
-    return u' ' + QString::number(count) + QStringLiteral(" Suchstelle(n) gefunden)");
+    return u' ' + QString::number(count) + QStringLiteral(" Suchstelle(n) gefunden");
 }
 QString notFound(const QString& searched)
 {

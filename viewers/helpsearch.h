@@ -17,7 +17,7 @@ QString noHelpFile(const QString& helpFileName);
 QString noKeywordList();
 QString searchPrompt();
 QString tooShort();
-QString found(int count);                            // " 3 Suchstelle(n) gefunden)"
+QString found(int count);                            // " 3 Suchstelle(n) gefunden"
 QString notFound(const QString& searched);           // "<Winkel>  nicht vorhanden!"
 QString noMoreHits();
 QString keywordFrameCaption();

@@ -2,6 +2,8 @@
 
 #include "picturefit.h"
 
+#include <algorithm>
+
 namespace wk::info {
 
 double pictureTop(double topAsRead)
@@ -11,8 +13,15 @@ double pictureTop(double topAsRead)
 
 QRectF picturePlace(QSizeF natural, double top)
 {
-    const QSizeF size = fitPicture(natural, kPictureBox, kPictureBox);
+    QSizeF size = fitPicture(natural, kPictureBox, kPictureBox);
     const double y = top == 0 ? 600 : 120 + top;
+    // The arrows and "Weiter" stand below the picture: a picture that would
+    // reach down to them is made smaller, keeping its shape.
+    const double room = kPictureBottom - y;
+    if (size.height() > room && size.height() > 0) {
+        const double scale = std::max(room, 0.0) / size.height();
+        size = QSizeF(size.width() * scale, size.height() * scale);
+    }
     return QRectF(kWindowWidth - size.width() - 240, y, size.width(), size.height());
 }
 

@@ -13,6 +13,8 @@ inline constexpr int kWindowWidth = 9600;
 inline constexpr int kPictureBox = 5625;
 inline constexpr int kTextHeight = 5292;
 inline constexpr int kTextWidthWithoutPicture = 8800;
+// The lowest a page picture reaches: just above the arrows (top 6000).
+inline constexpr int kPictureBottom = 5940;
 
 // A stored picture top above 480 is moved down by a quarter.
 double pictureTop(double topAsRead);

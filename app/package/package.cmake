@@ -42,8 +42,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so no library dependency names them: the window system
-# plugin, the German standard buttons, the fonts of the layouts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
+# plugin, the German standard buttons, the fonts of the layouts and of the
+# secret writing.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_GENERATOR DEB)
 file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/winkora/ERGEBNIS.INI\n/etc/winkora/KURS.INI\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)

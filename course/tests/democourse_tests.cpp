@@ -4,6 +4,7 @@
 #include "files.h"
 #include "frmmenue.h"
 #include "judgement.h"
+#include "modalcloser.h"
 #include "programstate.h"
 #include "pupil.h"
 #include "questionwindowsregistry.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 using namespace wk;
+using wk::testing::ModalCloser;
 using wk::testing::Pupil;
 
 class DemoCourseTest : public QObject {
@@ -375,6 +377,91 @@ private slots:
             QCOMPARE(m_state.answeredCount, 1);
             QVERIFY(m_state.earnedPoints > 0);
             QCOMPARE(m_state.earnedPoints, m_state.possiblePoints);
+        }
+    }
+
+    // The hover line of every question window, control by control, as the
+    // mouse moves there from the window's background: a control without a
+    // text of its own in that window shows none.
+    void hoverTextsOfEveryWindow()
+    {
+        using Control = std::function<QWidget*(QuestionWindow*)>;
+        struct Row {
+            const char* name;
+            Control control;
+            const char* text; // nullptr: no hover text here
+        };
+        const char* points = "Klick zeigt die Punkte, die in der Aufgabe noch zu erreichen sind.";
+        const char* submit = "Hiermit schickst du die Antwort endgültig ab.";
+        const char* typeHelp = "Hier gibt es Hilfe, was zu tun ist.";
+        const Control pointsPanel = [](QuestionWindow* w) { return w->pointsPanel(); };
+        const Control submitButton = [](QuestionWindow* w) { return w->submitButton(); };
+        const Control typeHelpButton = [](QuestionWindow* w) { return w->typeHelp(); };
+        auto frame = [&](bool hasTypeHelp, bool hasSubmit) {
+            return QList<Row>{{"points panel", pointsPanel, points},
+                              {"cmdHilfe", typeHelpButton, hasTypeHelp ? typeHelp : nullptr},
+                              {"cmdÜbernehmen", submitButton, hasSubmit ? submit : nullptr}};
+        };
+        struct Window {
+            int lesson;
+            char type;
+            std::function<QuestionWindow*(ProgramState&, Prompt&)> make;
+            QList<Row> rows;
+        };
+        const QList<Window> windows = {
+            {1, '1', [](ProgramState& s, Prompt& p) { return new frm1(s, p); },
+             frame(true, true) + QList<Row>{{"option", [](QuestionWindow* w) { return static_cast<frm1*>(w)->option(0); },
+                                             "Klicke einen von uns als Antwort an."}}},
+            {1, '2', [](ProgramState& s, Prompt& p) { return new frm2(s, p); }, frame(false, true)},
+            {1, '3', [](ProgramState& s, Prompt& p) { return new frm3(s, p); }, frame(false, true)},
+            {1, '4', [](ProgramState& s, Prompt& p) { return new frm4(s, p); }, frame(false, true)},
+            {2, '6', [](ProgramState& s, Prompt& p) { return new frm6(s, p); }, frame(false, true)},
+            {3, '7', [](ProgramState& s, Prompt& p) { return new frm7(s, p); },
+             frame(false, true)
+                 + QList<Row>{{"answer field", [](QuestionWindow* w) { return static_cast<frm7*>(w)->field(0); },
+                               "Schreibe hier deine Antworten hinein."},
+                              {"cmdEinfg", [](QuestionWindow* w) { return static_cast<frm7*>(w)->insertButton(); },
+                               "Entspricht der Einfg-Taste; schaltet zwischen Überschreiben und Einfügen um."}}},
+            {2, '9', [](ProgramState& s, Prompt& p) { return new frm9(s, p); },
+             frame(true, false)
+                 + QList<Row>{{"top picture", [](QuestionWindow* w) { return static_cast<frm9*>(w)->topPicture(1); },
+                               "Rechtsklick zoomt das Bild"},
+                              {"target frame", [](QuestionWindow* w) { return static_cast<frm9*>(w)->target(2); },
+                               "Mit Mausklick löscht du ein Bild und schiebst es zurück."},
+                              {"source picture", [](QuestionWindow* w) { return static_cast<frm9*>(w)->source(3); },
+                               "Dieses Bild musst du einem der leeren Rahmen zuordnen. Rechtsklick vergrößert."},
+                              {"Arbeitsauftrag", [](QuestionWindow* w) { return static_cast<frm9*>(w)->workOrderButton(); },
+                               "Hier kannst du deinen Arbeitsauftrag erfahren."}}},
+        };
+        for (const Window& c : windows) {
+            init();
+            frmMenue menu(m_state, m_prompt);
+            menu.show();
+            ModalCloser closer;
+            menu.clickLesson(c.lesson);
+            const int index = m_state.lesson.questions.indexOf(
+                QRegularExpression(QStringLiteral(".*") + QLatin1Char(c.type) + QLatin1Char('$')));
+            QVERIFY2(index >= 0, &c.type);
+            m_state.currentQuestion = index;
+            std::unique_ptr<QuestionWindow> window(c.make(m_state, m_prompt));
+            closer.skip = [&](QWidget* modal) { return modal == window.get(); };
+            QVERIFY(window->load());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            for (const Row& row : c.rows) {
+                const QString where = QStringLiteral("type %1, %2").arg(QLatin1Char(c.type)).arg(QString::fromUtf8(row.name));
+                QWidget* control = row.control(window.get());
+                QVERIFY2(control && control->isVisible(), qPrintable(where));
+                auto shown = [&] {
+                    return window->hoverLabel()->isVisible() ? window->hoverLabel()->text().trimmed() : QString();
+                };
+                // The background shows its own text (Lückentext) or none.
+                QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+                const QString background = shown();
+                QTest::mouseMove(window->windowHandle(), control->mapTo(window.get(), control->rect().center()));
+                QVERIFY2(shown() == (row.text ? QString::fromUtf8(row.text) : background),
+                         qPrintable(where + ": " + shown()));
+            }
         }
     }
 

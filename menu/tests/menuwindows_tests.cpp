@@ -403,6 +403,47 @@ private slots:
         MenuWindows::instance() = MenuWindows{};
     }
 
+    // With the mouse: a word rises under the pointer and lies flat again
+    // once the window it opened is gone; a click just after the © window
+    // closed by itself (aimed at it) starts nothing behind it.
+    void menuWordsWithTheMouse()
+    {
+        QStringList opened;
+        MenuWindows::instance().help = [&](ProgramState&, Prompt&, QWidget*) { opened << QStringLiteral("Hilfe"); };
+        MenuWindows::instance().about = [&](ProgramState&, Prompt&, QWidget*) { opened << QStringLiteral("©"); };
+        writeLesson(2, LessonMode::Kurs, {"INFO.000"});
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto click = [&](QWidget* control) {
+            const QPoint at = control->mapTo(&menu, control->rect().center());
+            QTest::mouseMove(menu.windowHandle(), at);
+            QTest::mousePress(menu.windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(menu.windowHandle(), Qt::LeftButton, {}, at);
+        };
+        QTest::mouseMove(menu.windowHandle(), QPoint(2, 2));
+        QTest::mouseMove(menu.windowHandle(), menu.lblprozent()->mapTo(&menu, menu.lblprozent()->rect().center()));
+        QVERIFY2(menu.bubbleText().endsWith(QStringLiteral("Das ist die Prozentzahl der bis jetzt erreichten Punkten.")),
+                 qPrintable(menu.bubbleText()));
+        QLabel* help = menu.menuWord(4);
+        const QPoint flat = help->pos();
+        QTest::mouseMove(menu.windowHandle(), QPoint(2, 2));
+        QTest::mouseMove(menu.windowHandle(), help->mapTo(&menu, help->rect().center()));
+        QVERIFY(help->pos() != flat); // raised under the pointer
+        click(help);
+        QCOMPARE(opened, QStringList{"Hilfe"});
+        QCOMPARE(help->pos(), flat);
+
+        click(menu.menuWord(5));
+        QCOMPARE(opened.last(), QStringLiteral("©"));
+        click(menu.lessonPicture(2));
+        QVERIFY(!menu.runner().running());
+        QTest::qWait(600);
+        click(menu.lessonPicture(2));
+        QVERIFY(menu.runner().running());
+        MenuWindows::instance() = MenuWindows{};
+    }
+
 private:
     // The registered window may point into a finished test.
     static void forgetQuestionWindow()

@@ -244,6 +244,25 @@ TEST(Picture, LoadsBmpJpgAndIcoByWindowsNamesAndRefusesStoreNames)
     EXPECT_TRUE(loadPicture(folder + "fehlt.bmp").isNull());
     EXPECT_TRUE(loadPicture(QString()).isNull());
 
+    // Kept once decoded, yet a picture replaced on disk shows its new content.
+    EXPECT_EQ(loadPicture(folder + "BILD1.BMP").pixelColor(1, 1), QColor(Qt::red));
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(dir.filePath("Bild1.bmp"), "BMP"));
+    EXPECT_EQ(loadPicture(folder + "BILD1.BMP").pixelColor(1, 1), QColor(Qt::blue));
+
+    // The drawing beside a picture is drawn at the size asked; without one
+    // the bitmap is stretched.
+    ASSERT_TRUE(image.save(dir.filePath("Plan.bmp"), "BMP"));
+    const QImage plan = loadPicture(folder + "PLAN.BMP");
+    EXPECT_EQ(pictureAtSize(folder + "PLAN.BMP", plan, QSize(64, 48)).pixelColor(30, 20), QColor(Qt::blue));
+    QFile svg(dir.filePath("plan.bmp.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='32' height='24'><rect width='32' height='24' fill='#00ff00'/></svg>");
+    svg.close();
+    const QImage drawn = pictureAtSize(folder + "PLAN.BMP", plan, QSize(64, 48));
+    EXPECT_EQ(drawn.size(), QSize(64, 48));
+    EXPECT_EQ(drawn.pixelColor(30, 20), QColor(Qt::green));
+
     EXPECT_TRUE(isPictureStoreName("BILXX01.BMP"));
     EXPECT_TRUE(isPictureStoreName("C:\\A\\abcxx2"));
     EXPECT_FALSE(isPictureStoreName("XXBILD.BMP"));

@@ -166,9 +166,14 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     watchHover(m_points, frame::hover::points);
     watchHover(m_tip1, frame::hover::tips);
     watchHover(m_tip2, frame::hover::tips);
-    watchHover(m_typeHelp, frame::hover::typeHelp);
-    watchHover(m_submit, frame::hover::submit);
-    watchHover(m_preview, frame::hover::preview);
+    if (layout.typeHelpHover)
+        watchHover(m_typeHelp, frame::hover::typeHelp);
+    if (layout.submitHover)
+        watchHover(m_submit, frame::hover::submit);
+    if (layout.previewHover)
+        watchHover(m_preview, frame::hover::preview);
+    else
+        m_preview->installEventFilter(this); // a press still opens the viewer
     if (m_defer)
         watchHover(m_defer, frame::hover::defer);
 
@@ -245,10 +250,10 @@ bool QuestionWindow::runOpening()
 
     m_noPicture = c.questionPicture.isEmpty();
     if (!m_noPicture) {
-        const QImage image = loadPicture(m_state.lesson.questionFolder + c.questionPicture.toUpper());
+        const QString path = m_state.lesson.questionFolder + c.questionPicture.toUpper();
+        const QImage image = loadPicture(path);
         if (image.isNull())
             return false;
-        m_picture->setPixmap(QPixmap::fromImage(image));
         const frame::PictureLayout place =
             frame::questionPicture(QSizeF(image.width() * 15.0, image.height() * 15.0), c.pictureScale);
         const QRect text = m_layout.questionText;
@@ -257,6 +262,7 @@ bool QuestionWindow::runOpening()
         if (c.pictureBorder == 1) {
             m_picture->setFrameStyle(QFrame::Box | QFrame::Plain);
         }
+        m_picture->setPixmap(QPixmap::fromImage(pictureAtSize(path, image, m_picture->contentsRect().size())));
         m_picture->show();
     }
 
@@ -364,6 +370,7 @@ void QuestionWindow::showHover(const QString& text)
 void QuestionWindow::hideHover()
 {
     m_hover.hide();
+    m_hoverOwner = nullptr;
 }
 
 void QuestionWindow::showTypeHelp()
@@ -551,8 +558,10 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::Enter:
-        if (widget && widget->property("hoverText").isValid() && widget->isEnabled())
+        if (widget && widget->property("hoverText").isValid() && widget->isEnabled()) {
             showHover(widget->property("hoverText").toString());
+            m_hoverOwner = widget;
+        }
         if (watched == m_picture && m_credit->isHidden() && !m_credit->text().isEmpty() && !m_noPicture) {
             m_credit->setGeometry(m_picture->x(), m_picture->y() + m_picture->height(), m_picture->width(),
                                   m_credit->heightForWidth(m_picture->width()));
@@ -562,6 +571,12 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
             hideHover();
         if (watched == m_questionText || watched == m_texture)
             m_credit->hide();
+        break;
+    case QEvent::Hide:
+        // A control that goes away takes its explanation with it ("Weiter"
+        // takes the submit button's place, with no hover text of its own).
+        if (widget && widget == m_hoverOwner)
+            hideHover();
         break;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);

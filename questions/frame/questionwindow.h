@@ -32,6 +32,10 @@ struct FrameLayout {
     double headingPoints = 18;
     bool outsideProgramMark = true; // the mark on the type help button
     bool texture = true;            // the lesson's texture behind the window
+    // Which frame controls explain themselves on hover; the windows differ.
+    bool typeHelpHover = false;
+    bool submitHover = true;
+    bool previewHover = true;
 };
 
 // The frame every question window shares: opening steps, picture layout,
@@ -145,6 +149,7 @@ private:
     SSCommand* m_continue = nullptr;
     SSCommand* m_defer = nullptr;
     HoverHelp m_hover;
+    QWidget* m_hoverOwner = nullptr; // the control whose hover text shows
     QTimer m_timer1;
     QTimer m_timer2;
 };

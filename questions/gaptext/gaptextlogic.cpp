@@ -225,7 +225,8 @@ GapTextVerdict evaluateGapText(const GapTextQuestion& q, GapTextAnswer& answer, 
     if (test)
         prompt.message(gaptexttext::testMessage());
     else if (verdict.errors <= 0)
-        prompt.message(gapTextPraise(state.currentQuestion + 1), PromptIcon::Exclamation);
+        // Praise is no warning: it comes with the information icon.
+        prompt.message(gapTextPraise(state.currentQuestion + 1), PromptIcon::Information);
     if (verdict.errors >= 1)
         points -= verdict.errors * q.deductionPerWrongGap;
     verdict.step = GapTextVerdict::Step::Completed;

@@ -31,6 +31,7 @@ FrameLayout longMatchFrameLayout()
     l.preview = {6120, 6120, 1092, 732};
     l.points = {7200, 6120, 972, 348};
     l.typeHelp = {1320, 6120, 552, 612};
+    l.previewHover = false;
     l.submit = {8160, 6120, 1095, 615};
     l.defer = {240, 6120, 1068, 612};
     l.hoverTop = 6840;
@@ -121,6 +122,8 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_colourHint = placeLabel(this, 6360, 1680, 3012, 252, QStringLiteral("Keine Rechtschreibhilfe in dieser Aufgabe."),
                               arial(8.25), kVbBlue);
     m_colourHint->setObjectName(QStringLiteral("LblFarbHilfe"));
+    m_colourHint->setWordWrap(false);
+    fitLabelFont(m_colourHint);
     m_colourHint->hide();
 
     for (int i = 0; i < 5; ++i) {
@@ -200,10 +203,13 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     }
     m_concentration[0]->raise(); // the shadow lies under the red letters
 
-    // Falling words: the frame waits out of sight until the game starts.
+    // Falling words: the frame waits out of sight until the game starts,
+    // hidden as well, so its input line and finish button never take the
+    // keyboard focus of a window that shows no game.
     m_tetris = new QFrame(this);
     m_tetris->setObjectName(QStringLiteral("fraTetris"));
     place(m_tetris, 12000, 0, 9495, 7095);
+    m_tetris->hide();
     setBackColour(m_tetris, QColor(0, 192, 192));
     m_tetris->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_tetrisCaption = placeLabel(m_tetris, 120, 0, 9200, 300,
@@ -260,12 +266,12 @@ frm7::frm7(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_secretInput->setFont(courier(13.5));
     m_secretInput->setMaxLength(100);
     m_secretInput->installEventFilter(this);
-    m_secretLabel->setTextFormat(Qt::RichText);
+    m_secretLabel->setTextFormat(Qt::PlainText);
     connect(m_secretInput, &QLineEdit::textChanged, this, [this](const QString& text) {
         QFont font(symbolFontFamily());
         font.setPointSizeF(Twips::points(10.5));
         m_secretLabel->setFont(font);
-        m_secretLabel->setText(secretWritingHtml(text));
+        m_secretLabel->setText(wk::secretWriting(text));
     });
     const QString captions[4] = {QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("123"),
                                  QStringLiteral("?!\"")};
@@ -375,8 +381,11 @@ void frm7::startSecretWriting()
         symbols.setPointSizeF(Twips::points(12));
         for (int i = 0; i < 5; ++i) {
             m_statements[i]->setFont(symbols);
-            m_statements[i]->setTextFormat(Qt::RichText);
-            m_statements[i]->setText(secretWritingHtml(m_slots.statements[i]));
+            m_statements[i]->setTextFormat(Qt::PlainText);
+            m_statements[i]->setText(wk::secretWriting(m_slots.statements[i]));
+            // The symbols run wider than the letters: a long statement is set
+            // smaller rather than lose its second line under the field.
+            fitLabelFont(m_statements[i]);
         }
         tip1()->setText(QStringLiteral("A - Z"));
         tip1()->setFontSize(Twips::points(10));
@@ -614,6 +623,11 @@ bool frm7::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
+        // Nor does the flash taking it away for a moment.
+        if (watched == m_flashFocus) {
+            m_focusFlag = false;
+            break;
+        }
         if (answerField)
             leaveField(i);
         else if (watched == m_secretInput)
@@ -687,8 +701,9 @@ void frm7::keyPressEvent(QKeyEvent* event)
     if (isFallingGame(m_question) || m_focusFlag || m_flashRunning)
         return;
     m_prompt.beep();
+    // Only a field the pupil can write in counts: slots not in use have none.
     for (int i = 0; i < 5; ++i) {
-        if (!locked(i)) {
+        if (m_slots.inUse[i] && !locked(i)) {
             m_prompt.message(QStringLiteral("Bitte Maus zum Schreiben in eines der Textfelder setzen!"),
                              PromptIcon::Information);
             return;
@@ -696,12 +711,26 @@ void frm7::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void frm7::showEvent(QShowEvent* event)
+{
+    QuestionWindow::showEvent(event);
+    // The game's input line has the cursor from the start.
+    if (isFallingGame(m_question) && !m_scored && m_input->isEnabled())
+        m_input->setFocus(Qt::OtherFocusReason);
+}
+
 // ---- Falling words -------------------------------------------------------
 
 void frm7::startFallingGame()
 {
     place(m_tetris, 0, 0, 9495, 7095);
+    m_tetris->show();
     m_tetris->raise();
+    // The frame covers the window: what lies under it takes no focus.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!m_tetris->isAncestorOf(child) && child != m_tetris)
+            child->setFocusPolicy(Qt::NoFocus);
+    }
     tetrisAusfuehren();
     m_tetrisHeading->setText(questionText()->text());
     for (int k = 0; k < 5; ++k) {
@@ -839,7 +868,7 @@ void frm7::flash()
 void frm7::flashStep(int timer)
 {
     auto showAnswer = [this](int slot) {
-        m_fields[slot]->hide();
+        hideForFlash(slot);
         m_blitz->setText(m_slots.first[slot]);
         m_blitz->move(m_fields[slot]->pos());
         m_blitz->show();
@@ -849,7 +878,7 @@ void frm7::flashStep(int timer)
         // An unused slot has no answer to flash, only its marker.
         if (m_slots.inUse[0])
             showAnswer(0);
-        m_fields[0]->hide();
+        hideForFlash(0);
         m_timers.start(m_flashTimers[4]);
         m_timers.stop(m_flashTimers[3]);
         return;
@@ -862,7 +891,7 @@ void frm7::flashStep(int timer)
         if (m_slots.inUse[k - 1])
             m_fields[k - 1]->show();
         if (timer == 7)
-            m_fields[4]->hide();
+            hideForFlash(4);
         m_timers.start(m_flashTimers[timer + 1]);
         if (timer < 7)
             m_timers.stop(m_flashTimers[timer]);
@@ -878,6 +907,26 @@ void frm7::flashStep(int timer)
     questionText()->show();
     m_flashButton->setEnabled(true);
     m_flashRunning = false;
+    // The cursor goes back to the field the flash took it from, unless the
+    // pupil has put it elsewhere meanwhile.
+    QLineEdit* back = m_flashFocus;
+    m_flashFocus = nullptr;
+    QWidget* now = focusWidget();
+    if (back && back->isVisible() && (!now || now == this || !now->isVisible()))
+        back->setFocus(Qt::OtherFocusReason);
+}
+
+// A field that is hidden while it has the cursor would hand the keyboard
+// focus to the next control in the chain; the window holds it instead, so
+// typing during the flash goes nowhere and the field gets it back after.
+void frm7::hideForFlash(int slot)
+{
+    QLineEdit* edit = m_fields[slot];
+    if (edit->hasFocus()) {
+        m_flashFocus = edit;
+        setFocus(Qt::OtherFocusReason);
+    }
+    edit->hide();
 }
 
 void registerLongMatch()

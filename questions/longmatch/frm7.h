@@ -73,6 +73,7 @@ protected:
     void submit() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void startSecretWriting();
@@ -95,6 +96,7 @@ private:
 
     void flash();
     void flashStep(int timer);
+    void hideForFlash(int slot);
 
     void followClock();
 
@@ -131,6 +133,7 @@ private:
     QLabel* m_blitz = nullptr;
     std::array<QLabel*, 2> m_concentration{};
     bool m_flashRunning = false;
+    QLineEdit* m_flashFocus = nullptr; // the field the flash took the cursor from
     int m_flashesUsed = 0;
 
     GameTimers m_timers;

@@ -150,7 +150,7 @@ void longMatchFeedback(const LongMatchQuestion& q, const LongMatchSlots& info, b
     auto second = [&](int i) { return info.second[i] == kEmptyAnswerMarker ? QString() : info.second[i]; };
 
     if (points == full) {
-        prompt.message(q.successText, PromptIcon::Exclamation);
+        prompt.message(q.successText, PromptIcon::Information); // praise, no warning
     } else if (points > 0) {
         QString text = kNotAllPoints + kTwoBreaks;
         if (falling) {
@@ -225,6 +225,63 @@ QString alphabetText(int button)
     default:
         return QStringLiteral(",;.:-!?\"");
     }
+}
+
+namespace {
+
+// One symbol per character, all in DejaVu Sans (Debian's fonts-dejavu-core):
+// capitals are hands, faces and things, small letters stars, flowers and
+// playing-card and chess signs, digits dice and notes, marks arrows. Shapes
+// that read as a letter (crosses, ticks, circles, zodiac signs) are left out.
+struct SecretSymbol {
+    char16_t plain;
+    char16_t symbol;
+};
+constexpr SecretSymbol kSecretCode[] = {
+    {u'A', u'\u270C'}, {u'B', u'\u261D'}, {u'C', u'\u261E'}, {u'D', u'\u261F'}, {u'E', u'\u261C'},
+    {u'F', u'\u261A'}, {u'G', u'\u261B'}, {u'H', u'\u270D'}, {u'I', u'\u263A'}, {u'J', u'\u2639'},
+    {u'K', u'\u263B'}, {u'L', u'\u2620'}, {u'M', u'\u2690'}, {u'N', u'\u2691'}, {u'O', u'\u2708'},
+    {u'P', u'\u263C'}, {u'Q', u'\u2744'}, {u'R', u'\u2602'}, {u'S', u'\u2603'}, {u'T', u'\u260E'},
+    {u'U', u'\u2709'}, {u'V', u'\u2702'}, {u'W', u'\u270E'}, {u'X', u'\u262F'}, {u'Y', u'\u262E'},
+    {u'Z', u'\u2622'}, {u'\u00C4', u'\u2623'}, {u'\u00D6', u'\u2693'}, {u'\u00DC', u'\u2668'},
+    {u'a', u'\u2605'}, {u'b', u'\u2606'}, {u'c', u'\u2726'}, {u'd', u'\u2727'}, {u'e', u'\u272A'},
+    {u'f', u'\u272B'}, {u'g', u'\u272C'}, {u'h', u'\u272F'}, {u'i', u'\u2730'}, {u'j', u'\u2731'},
+    {u'k', u'\u2739'}, {u'l', u'\u2740'}, {u'm', u'\u273F'}, {u'n', u'\u2741'}, {u'o', u'\u2743'},
+    {u'p', u'\u274B'}, {u'q', u'\u2660'}, {u'r', u'\u2663'}, {u's', u'\u2665'}, {u't', u'\u2666'},
+    {u'u', u'\u2664'}, {u'v', u'\u2667'}, {u'w', u'\u2661'}, {u'x', u'\u2662'}, {u'y', u'\u2654'},
+    {u'z', u'\u2655'}, {u'\u00E4', u'\u2656'}, {u'\u00F6', u'\u2657'}, {u'\u00FC', u'\u2658'},
+    {u'\u00DF', u'\u265E'},
+    {u'1', u'\u2680'}, {u'2', u'\u2681'}, {u'3', u'\u2682'}, {u'4', u'\u2683'}, {u'5', u'\u2684'},
+    {u'6', u'\u2685'}, {u'7', u'\u2669'}, {u'8', u'\u266A'}, {u'9', u'\u266B'}, {u'0', u'\u266C'},
+    {u',', u'\u2794'}, {u';', u'\u2798'}, {u'.', u'\u2799'}, {u':', u'\u279A'}, {u'-', u'\u279B'},
+    {u'!', u'\u279C'}, {u'?', u'\u27A4'}, {u'"', u'\u27B2'},
+};
+
+} // namespace
+
+QString secretWriting(const QString& text)
+{
+    QString coded;
+    coded.reserve(text.size());
+    for (QChar ch : text) {
+        QChar out = ch;
+        for (const SecretSymbol& s : kSecretCode) {
+            if (s.plain == ch.unicode()) {
+                out = QChar(s.symbol);
+                break;
+            }
+        }
+        coded += out;
+    }
+    return coded;
+}
+
+QString secretWritingAlphabet()
+{
+    QString all;
+    for (const SecretSymbol& s : kSecretCode)
+        all += QChar(s.plain);
+    return all;
 }
 
 int GameTimers::add(std::function<void()> onTick, int intervalMs)

@@ -91,6 +91,16 @@ int flashStepMs(double speed, int length);
 // Text shown in the practice frame by the alphabet buttons.
 QString alphabetText(int button);
 
+// The secret writing: a one-to-one code in the manner of the old symbol
+// fonts (hands, faces, stars, flowers, chess pieces, arrows). Every letter,
+// umlaut, ß, digit and mark of the practice buttons has a symbol of its own
+// that reads as no letter; blanks and everything else stay as they are.
+// The symbols come from one font (secretWritingFontFile()), which has a
+// glyph for each, so nothing falls back to another face.
+QString secretWriting(const QString& text);
+// Every character the code turns into a symbol.
+QString secretWritingAlphabet();
+
 // Timers of the word games on a clock of their own: the window drives the
 // clock from real time, tests advance it by hand. A timer, like a window
 // timer, ticks every interval while it is on; switching on a running timer

@@ -15,4 +15,4 @@ winkora_window_test(frm7_tests longmatch/tests/frm7_tests.cpp wk_questions_ui wk
 
 # Pictures of the word games for scripts/screenshots.sh.
 add_executable(frm7_screens longmatch/tests/frm7_screens.cpp)
-target_link_libraries(frm7_screens PRIVATE wk_questions_ui)
+target_link_libraries(frm7_screens PRIVATE wk_questions_ui Qt6::Test)

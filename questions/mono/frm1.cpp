@@ -23,6 +23,7 @@ FrameLayout monoFrameLayout()
     l.preview = {3960, 6120, 1092, 732};
     l.points = {5640, 6120, 1455, 615};
     l.typeHelp = {7320, 6120, 735, 615};
+    l.typeHelpHover = true;
     l.submit = {8160, 6120, 1095, 615};
     l.hoverTop = 6720;
     return l;

@@ -210,9 +210,10 @@ void frm4::showFeedback()
     m_lblFeedback->setText(f.text);
     m_lblFeedback->setForeColor(bgr(f.colour));
     m_lblFeedback->setVisible(f.shown);
+    // The teacher goes with the feedback: a withdrawn one takes him along.
+    m_imgFeedback->setVisible(f.shown);
     if (f.shown) {
         m_lblFeedback->raise();
-        m_imgFeedback->show();
         m_imgFeedback->raise();
     }
 }

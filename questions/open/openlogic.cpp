@@ -243,7 +243,7 @@ OpenVerdict evaluate(const OpenQuestion& q, OpenSubmission& s, ProgramState& sta
             setFeedback(s, {continueHint(), kBlue, true});
         } else {
             setFeedback(s, {s.feedback.text, kBlue, s.feedback.shown});
-            prompt.message(q.rightFeedback[0], PromptIcon::Exclamation);
+            prompt.message(q.rightFeedback[0], PromptIcon::Information); // praise, no warning
         }
     }
     verdict.right = right;

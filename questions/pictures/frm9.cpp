@@ -31,6 +31,9 @@ FrameLayout picturesFrameLayout()
     l.preview = {3960, 7680, 1092, 732}; // this window has no preview picture
     l.points = {5640, 6120, 1455, 615};
     l.typeHelp = {7320, 6120, 735, 615};
+    l.typeHelpHover = true;
+    l.submitHover = false;
+    l.previewHover = false;
     l.submit = {8160, 6120, 1095, 615};
     l.defer = {720, 7680, 1455, 615};    // below the visible area
     l.hoverTop = 6720;
@@ -111,6 +114,14 @@ QLabel* caption(QWidget* parent, int x, int y, int w)
     return label;
 }
 
+// A long caption is set smaller rather than run into what lies below it.
+void setCaption(QLabel* label, const QString& text)
+{
+    label->setFont(sansSerif(9.75));
+    label->setText(text);
+    fitLabelFont(label);
+}
+
 // The marks after the evaluation: a green tick for a right column, a red
 // cross for a wrong one.
 QPixmap markPicture(bool right, QSize size)
@@ -136,10 +147,17 @@ QPixmap loadNamed(const QString& folder, const QString& name, bool& failed)
 {
     if (name.trimmed().isEmpty())
         return {};
-    const QImage image = loadPicture(folder + name.toUpper());
-    if (image.isNull())
+    const QString path = folder + name.toUpper();
+    const QImage image = loadPicture(path);
+    if (image.isNull()) {
         failed = true;
-    return QPixmap::fromImage(image);
+        return {};
+    }
+    // A drawing beside the picture is drawn at the size of the large frames
+    // (the small ones scale it down); a bitmap alone is stretched as it is.
+    const int side = Twips::px(kPictureSize);
+    const QImage drawn = pictureAtSize(path, QImage(), QSize(side, side));
+    return QPixmap::fromImage(drawn.isNull() ? image : drawn);
 }
 
 } // namespace
@@ -264,9 +282,9 @@ void frm9::showAnswers()
     for (int k = 0; k < 5; ++k) {
         const bool used = k < m_count;
         m_sources[k]->setPixmap(m_sourcePixmaps[k]);
-        m_sourceCaptions[k]->setText(m_question.sourceCaptions[k]);
+        setCaption(m_sourceCaptions[k], m_question.sourceCaptions[k]);
         m_tops[k]->setPixmap(m_topPixmaps[k]);
-        m_topCaptions[k]->setText(m_question.topCaptions[k]);
+        setCaption(m_topCaptions[k], m_question.topCaptions[k]);
         for (QWidget* w : {static_cast<QWidget*>(m_tops[k]), static_cast<QWidget*>(m_topCaptions[k]),
                            static_cast<QWidget*>(m_sources[k]), static_cast<QWidget*>(m_sourceCaptions[k]),
                            static_cast<QWidget*>(m_targets[k]), static_cast<QWidget*>(m_targetCaptions[k])})
@@ -380,7 +398,7 @@ void frm9::dropOn(int k)
     bool failed = false;
     m_targets[k - 1]->setPixmap(
         loadNamed(m_state.lesson.questionFolder, m_question.sourcePictures[s - 1].toString(), failed));
-    m_targetCaptions[k - 1]->setText(m_question.sourceCaptions[s - 1]);
+    setCaption(m_targetCaptions[k - 1], m_question.sourceCaptions[s - 1]);
     m_sources[s - 1]->hide();
     m_sourceCaptions[s - 1]->hide();
 }

@@ -293,8 +293,8 @@ TEST_F(RunnerTest, PasswordInAnyCaseAndThreeWrongTriesEndTheProgram)
     EXPECT_EQ(m_prompt.texts(), (QStringList{LessonRunner::passwordPrompt(), "Das Passwort ist falsch. Du hast noch 2 Versuche.",
                                              LessonRunner::passwordPrompt()}));
     EXPECT_TRUE(m_prompt.entries()[0].secret);
-    EXPECT_EQ(m_prompt.entries()[0].text, QStringLiteral("Gib das Paßwort ein!"));
-    EXPECT_EQ(m_prompt.entries()[0].title, QStringLiteral("Paßworteingabe"));
+    EXPECT_EQ(m_prompt.entries()[0].text, QStringLiteral("Gib das Passwort ein!"));
+    EXPECT_EQ(m_prompt.entries()[0].title, QStringLiteral("Passworteingabe"));
 
     m_prompt.clear();
     m_prompt.scriptInput(QStringLiteral("a"));

@@ -61,6 +61,9 @@ TEST(CourseTool, DemoCourseBuildsAndDumpsBackToTheSameBytes)
 
     // A teacher's way back: dump every file into a new source, build again.
     const QMap<QString, QByteArray> original = allFiles(first);
+    // Each drawn picture keeps its drawing beside it, to be drawn sharp.
+    EXPECT_TRUE(original.contains(QStringLiteral("LEKTION0/WINKEL.BMP")));
+    EXPECT_TRUE(original.contains(QStringLiteral("LEKTION0/WINKEL.BMP.svg")));
     const QString source = dir.filePath("quelle");
     for (auto it = original.begin(); it != original.end(); ++it) {
         const QString name = it.key();
@@ -73,7 +76,8 @@ TEST(CourseTool, DemoCourseBuildsAndDumpsBackToTheSameBytes)
             const DumpResult d = dumpFile(first + '/' + name);
             ASSERT_TRUE(d.error.isEmpty()) << d.error.toStdString();
             put(source + '/' + name + ".utf8", d.text);
-        } else if (upper.endsWith(".BMP") || upper.endsWith(".JPG") || upper.endsWith(".TXT")) {
+        } else if (upper.endsWith(".BMP") || upper.endsWith(".JPG") || upper.endsWith(".TXT")
+                   || upper.endsWith(".SVG")) { // a picture's drawing builds the picture again
             put(source + '/' + name, it.value());
         }
     }

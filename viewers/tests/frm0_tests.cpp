@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,7 +35,11 @@ private slots:
         QTest::addColumn<double>("topAsRead");
         QTest::addColumn<QRectF>("expected");
         QTest::newRow("landscape wider than the box") << QSizeF(7000, 3500) << 0.0 << QRectF(3735, 600, 5625, 2812.5);
-        QTest::newRow("portrait fills the height") << QSizeF(1500, 3000) << 0.0 << QRectF(6547.5, 600, 2812.5, 5625);
+        // Portrait pictures stop above the arrows and "Weiter" (top 6000).
+        QTest::newRow("portrait fills the height above the arrows")
+            << QSizeF(1500, 3000) << 0.0 << QRectF(9600 - 240 - 2670, 600, 2670, 5340);
+        QTest::newRow("a low picture is made smaller")
+            << QSizeF(3000, 3000) << 3000.0 << QRectF(9600 - 240 - 2070, 3870, 2070, 2070);
         QTest::newRow("small landscape keeps its size") << QSizeF(3000, 1500) << 300.0 << QRectF(6360, 420, 3000, 1500);
         QTest::newRow("top 600 is used as 750") << QSizeF(3000, 1500) << 600.0 << QRectF(6360, 870, 3000, 1500);
     }
@@ -76,24 +81,76 @@ private slots:
         QCOMPARE(window.pic1()->geometry(), Twips::rect(3735, 600, 5625, 2813));
         QCOMPARE(window.txtInfo()->width(), Twips::px(9600 - 5625 - 900));
 
-        QTest::mousePress(window.pic1(), Qt::LeftButton);
+        // A real press and release at the picture's place: the extra text
+        // stands while the button is down, the page comes back after.
+        const QPoint onPicture = window.pic1()->geometry().center();
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onPicture);
         QVERIFY(window.lblCopyright()->isVisible());
-        QVERIFY(!window.txtInfo()->isVisible());
-        QTest::mouseRelease(window.pic1(), Qt::LeftButton);
+        QCOMPARE(window.lblCopyright()->text(), QStringLiteral("Mehr dazu"));
+        QVERIFY(!window.txtInfo()->isVisible() && !window.pic1()->isVisible());
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onPicture);
         QVERIFY(!window.lblCopyright()->isVisible());
+        QVERIFY(window.txtInfo()->isVisible() && window.pic1()->isVisible());
+        // Released elsewhere, the same.
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onPicture);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!window.lblCopyright()->isVisible());
+        QVERIFY(window.pic1()->isVisible());
+        QVERIFY(!QWidget::mouseGrabber());
 
         QTest::mouseClick(window.imgVor(), Qt::LeftButton);
         QCOMPARE(window.page(), 1);
         QVERIFY(window.imgZurueck()->isVisible());
         QCOMPARE(window.txtInfo()->text(), QStringLiteral("Seite zwei"));
-        QTest::mouseClick(window.imgVor(), Qt::LeftButton);
+        QVERIFY(window.txtInfo()->isVisible() && !window.lblCopyright()->isVisible());
+        // The pointer on the forward arrow names it; on the last page the
+        // arrow goes, and its text with it.
+        const QPoint onArrow = window.imgVor()->geometry().center();
+        QTest::mouseMove(window.windowHandle(), onArrow);
+        QVERIFY(window.lblhilfe()->isVisible());
+        QCOMPARE(window.lblhilfe()->text().trimmed(), QStringLiteral("Nächster Schritt in der Beschreibung"));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onArrow);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onArrow);
         QCOMPARE(window.page(), 2);
         QVERIFY(!window.imgVor()->isVisible());
+        QVERIFY(!window.lblhilfe()->isVisible());
         QTest::mouseClick(window.imgZurueck(), Qt::LeftButton);
         QTest::mouseClick(window.imgZurueck(), Qt::LeftButton);
         QCOMPARE(window.page(), 0);
         QVERIFY(!window.imgZurueck()->isVisible());
         QVERIFY(window.imgVor()->isVisible());
+    }
+
+    // Enlarged, a picture whose drawing lies beside it is drawn afresh at the
+    // size shown, not stretched from its bitmap; without one the bitmap is.
+    void aPictureIsDrawnFromItsDrawingAtTheSizeShown()
+    {
+        QImage bitmap(60, 60, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        QVERIFY(bitmap.save(m_dir->filePath("KREIS.BMP"), "BMP"));
+        writePage(1, {"Ein Kreis"}, {"Kreis.bmp"});
+        Twips::setZoom(1.7);
+        for (const bool drawing : {true, false}) {
+            if (drawing)
+                QVERIFY(replaceFile(m_dir->filePath("kreis.bmp.svg"),
+                                    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'>"
+                                    "<rect width='60' height='60' fill='#0000ff'/>"
+                                    "<rect x='29' y='0' width='2' height='60' fill='#000000'/></svg>"));
+            else
+                QFile::remove(m_dir->filePath("kreis.bmp.svg"));
+            frm0 window(m_state, m_prompt);
+            QVERIFY(window.load());
+            const QImage shown = window.pic1()->pixmap().toImage();
+            QCOMPARE(shown.size(), window.pic1()->size());
+            QCOMPARE(shown.pixelColor(4, 4), drawing ? QColor(Qt::blue) : QColor(Qt::red));
+            if (drawing) {
+                // The thin line stays thin and crisp: drawn, not smeared.
+                const int mid = shown.width() / 2;
+                QCOMPARE(shown.pixelColor(mid, shown.height() / 2), QColor(Qt::black));
+                QCOMPARE(shown.pixelColor(mid - shown.width() / 20, shown.height() / 2), QColor(Qt::blue));
+            }
+        }
+        Twips::setZoom(1.0);
     }
 
     void longTextShrinksAndTheMouseResizesIt()

@@ -9,6 +9,7 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -109,7 +110,7 @@ private slots:
         window.show();
         m_prompt.scriptInput(QStringLiteral("Winkel"));
         QTest::mouseClick(window.cmdSuchen(), Qt::LeftButton);
-        QCOMPARE(m_prompt.texts(), (QStringList{"Gib den Suchtext ein:", " 3 Suchstelle(n) gefunden)"}));
+        QCOMPARE(m_prompt.texts(), (QStringList{"Gib den Suchtext ein:", " 3 Suchstelle(n) gefunden"}));
 
         struct Step {
             SSCommand* button;
@@ -188,7 +189,7 @@ private slots:
         const QRect row = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(m_prompt.texts().last(), QStringLiteral(" 1 Suchstelle(n) gefunden)"));
+        QCOMPARE(m_prompt.texts().last(), QStringLiteral(" 1 Suchstelle(n) gefunden"));
         QCOMPARE(window.selectedText(), QStringLiteral("Dreiecke"));
         QVERIFY(!window.FraStichwort()->isVisible());
         QCOMPARE(list->count(), 0);
@@ -202,6 +203,16 @@ private slots:
 
     void missingFilesAreReported()
     {
+        // An empty help file is reported like a missing one.
+        QVERIFY(replaceFile(m_dir->filePath("VEKHELP.ASC"), QByteArray()));
+        {
+            frmhilfe window(m_state, m_prompt);
+            window.load();
+            QCOMPARE(m_prompt.texts(), QStringList{"Keine Hilfedatei VEKHELP.ASC vorhanden oder der Pfad stimmt nicht, "
+                                                   "schade. Bitte in dieser Sitzung nicht mehr aufrufen!"});
+        }
+        QFile::remove(m_dir->filePath("VEKHELP.ASC"));
+        m_prompt.clear();
         frmhilfe window(m_state, m_prompt);
         window.load();
         QCOMPARE(m_prompt.texts(), QStringList{"Keine Hilfedatei VEKHELP.ASC vorhanden oder der Pfad stimmt nicht, "

@@ -25,11 +25,11 @@ const QString kHelp = QStringLiteral("Ein Winkel hat zwei Schenkel. Der rechte W
 TEST(HelpSearch, SearchFindsExactOverlappingHits)
 {
     const SearchCase cases[] = {
-        {"overlapping hits count", "aaa", "aa", {1, 2}, {" 2 Suchstelle(n) gefunden)"}, true},
-        {"letter case matters", kHelp, "Winkel", {5, 42}, {" 2 Suchstelle(n) gefunden)"}, true},
-        {"one hit leaves forward off", kHelp, "90°", {53}, {" 1 Suchstelle(n) gefunden)"}, false},
+        {"overlapping hits count", "aaa", "aa", {1, 2}, {" 2 Suchstelle(n) gefunden"}, true},
+        {"letter case matters", kHelp, "Winkel", {5, 42}, {" 2 Suchstelle(n) gefunden"}, true},
+        {"one hit leaves forward off", kHelp, "90°", {53}, {" 1 Suchstelle(n) gefunden"}, false},
         {"not found", "der winkel", "Winkel", {}, {"<Winkel>  nicht vorhanden!"}, false},
-        {"blanks are searched as typed", kHelp, " hat", {11, 48}, {" 2 Suchstelle(n) gefunden)"}, true},
+        {"blanks are searched as typed", kHelp, " hat", {11, 48}, {" 2 Suchstelle(n) gefunden"}, true},
         {"one character is refused", kHelp, "W", {}, {"Ein Stichwort muss länger als ein Zeichen sein!"}, false},
         {"an empty answer ends the search", kHelp, "", {}, {}, false},
         {"cancelling ends the search", kHelp, std::nullopt, {}, {}, false},
@@ -66,7 +66,7 @@ TEST(HelpSearch, StopsAtTheThousandthHit)
     EXPECT_TRUE(search.searchFor(QStringLiteral("aa"), prompt));
     EXPECT_EQ(search.hitCount(), 1000);
     EXPECT_EQ(search.hits().last(), 1000);
-    EXPECT_EQ(prompt.texts(), QStringList{" 1000 Suchstelle(n) gefunden)"});
+    EXPECT_EQ(prompt.texts(), QStringList{" 1000 Suchstelle(n) gefunden"});
 }
 
 TEST(HelpSearch, SteppingEnablesTheButtonsAsThePupilGoes)
@@ -115,7 +115,7 @@ TEST(HelpSearch, AStepPastTheHitsIsRefusedWithTheStopIcon)
     search.forward(prompt);
     search.forward(prompt);
     EXPECT_EQ(search.currentHit(), 2);
-    EXPECT_EQ(prompt.texts(), (QStringList{"Keine weiteren Suchstellen!", " 2 Suchstelle(n) gefunden)",
+    EXPECT_EQ(prompt.texts(), (QStringList{"Keine weiteren Suchstellen!", " 2 Suchstelle(n) gefunden",
                                            "Keine weiteren Suchstellen!"}));
     EXPECT_EQ(prompt.entries()[0].icon, PromptIcon::Critical);
     EXPECT_EQ(prompt.entries()[2].icon, PromptIcon::Critical);
@@ -132,7 +132,7 @@ TEST(HelpSearch, KeywordSearch)
     const Case cases[] = {
         {"no keyword chosen yet", std::nullopt, {}, false},
         {"the empty line searches nothing", QString(), {}, false},
-        {"a keyword that occurs", QStringLiteral("Schenkel"), {" 1 Suchstelle(n) gefunden)"}, true},
+        {"a keyword that occurs", QStringLiteral("Schenkel"), {" 1 Suchstelle(n) gefunden"}, true},
         {"a keyword that does not", QStringLiteral("Kreis"), {"<Kreis>  nicht vorhanden!"}, false},
         {"a one-letter keyword", QStringLiteral("E"), {"Ein Stichwort muss länger als ein Zeichen sein!"}, false},
     };

@@ -138,7 +138,7 @@ private slots:
 
         QTest::mouseClick(window.submitButton(), Qt::LeftButton);
         QCOMPARE(m_prompt.texts(), QStringList{"Bravo, alles ist richtig!"}); // question 2
-        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Exclamation);
+        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Information); // praise is no warning
         QCOMPARE(textColour(window.gapText()), QColor(0, 0, 255));
         QVERIFY(closer.seen.isEmpty()); // no feedback window in this type
         QCOMPARE(m_state.earnedPoints, 4.0);

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 
@@ -111,6 +112,12 @@ int main(int argc, char** argv)
         window.tip1()->click();
         window.alphabetButton(0)->click();
         shots.save(&window, "frm7-secret-practice");
+        // The whole code: capitals, small letters, digits and marks at once.
+        QString all;
+        for (int k = 0; k < 4; ++k)
+            all += alphabetText(k) + u' ';
+        window.secretInput()->setText(all.trimmed());
+        shots.save(&window, "frm7-secret-alphabet");
     }
     {
         setSymbolFontFiles({shots.dir.filePath("keine-schrift.ttf")});
@@ -133,9 +140,17 @@ int main(int argc, char** argv)
         frm7 window(shots.state, shots.prompt);
         window.load();
         window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fprintf(stderr, "the window did not become active\n");
+        window.field(1)->setFocus();
+        window.field(1)->setText(QStringLiteral("Durch"));
         window.flashButton()->click();
         window.advanceClock(2000 + 6 * 150 + 10);
         shots.save(&window, "frm7-flash");
+        window.advanceClock(60000); // over: the cursor is back in field 2
+        shots.save(&window, "frm7-flash-over");
+        std::printf("cursor back in field 2: %s\n", window.field(1)->hasFocus() ? "yes" : "no");
     }
     return 0;
 }

@@ -51,34 +51,75 @@ Glyphs glyphsOf(const QString& text, const QFont& font)
     return g;
 }
 
-// The same for a label's rich text: each run of one format on its own.
-Glyphs glyphsOfLabel(QLabel* label)
-{
-    QTextDocument doc;
-    doc.setHtml(label->text());
-    Glyphs g;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const Glyphs part = glyphsOf(fragment.text(), fragment.charFormat().font().resolve(label->font()));
-            g.families << part.families;
-            g.indexes << part.indexes;
-        }
-    }
-    g.families.removeDuplicates();
-    return g;
-}
-
-QString plainText(QLabel* label)
-{
-    QTextDocument doc;
-    doc.setHtml(label->text());
-    return doc.toPlainText();
-}
-
 QImage rendered(QLabel* label)
 {
     return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The glyph images a text is drawn with in a font, as the screen draws it
+// (fallback faces included), side by side.
+QImage glyphImage(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QImage> parts;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes())
+            parts << run.rawFont().alphaMapForGlyph(index, QRawFont::PixelAntialiasing);
+    }
+    int width = 0, height = 0;
+    for (const QImage& part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    QImage all(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+    all.fill(Qt::transparent);
+    QPainter p(&all);
+    int x = 0;
+    for (const QImage& part : parts) {
+        p.drawImage(x, 0, part);
+        x += part.width();
+    }
+    return all;
+}
+
+// Where a pupil's click on a control lands on its window.
+void clickAt(QWidget* window, QWidget* control)
+{
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// A key as the keyboard sends it: to the window, which hands it to the
+// control that has the focus.
+void typeKey(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key, Qt::NoModifier);
+}
+
+// True when the pupil can see the control: shown and inside its window.
+bool seen(QWidget* window, QWidget* control)
+{
+    return control && control->isVisible()
+           && window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+}
+
+// The controls Tab visits from the current focus, once round (at most n);
+// the focus ends on the first control visited twice.
+QList<QWidget*> tabRound(QWidget* window, int n = 40)
+{
+    QList<QWidget*> visited;
+    for (int k = 0; k < n; ++k) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (visited.contains(now))
+            break;
+        visited << now;
+    }
+    return visited;
 }
 
 } // namespace
@@ -318,7 +359,10 @@ private slots:
 
     void fallingWordsLandOneAfterTheOther()
     {
-        write(fallingQuestion());
+        LongMatchQuestion q = fallingQuestion();
+        // Over 50 characters: in 10 points from the start.
+        q.statements[3] = QStringLiteral("Gerade, die den Kreis in genau einem Punkt berührt, ohne ihn zu schneiden");
+        write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(openActive(window));
         QCOMPARE(window.tetrisFrame()->geometry(), Twips::rect(0, 0, 9495, 7095));
@@ -329,6 +373,8 @@ private slots:
         QVERIFY(window.fallingLabel(0)->isVisible());
         QVERIFY(!window.fallingLabel(1)->isVisible());
         QCOMPARE(window.fallingLabel(0)->y(), Twips::px(1240));
+        QCOMPARE(window.fallingLabel(3)->font().pointSizeF(), arial(10).pointSizeF());
+        QCOMPARE(window.fallingLabel(2)->font().pointSizeF(), arial(14.25).pointSizeF());
         QCOMPARE(window.tetrisInput()->text(), QStringLiteral("R_d_us")); // start text 1
 
         // F1 names the game; stray keys do not beep here.
@@ -562,32 +608,133 @@ private slots:
         QVERIFY(!tiny.flashRunning());
     }
 
+    // ---- keyboard focus ----
+
+    void tabAndFocusStayInShownControls()
+    {
+        LongMatchQuestion q = question();
+        q.flashSpeed = 100;
+        q.freeFlashes = 5;
+        write(q);
+        frm7 window(m_state, m_prompt);
+        QVERIFY(openActive(window));
+
+        // Tab visits only what the pupil sees: never the game's input line or
+        // finish button, never the hidden practice frame.
+        clickAt(&window, window.field(0));
+        QVERIFY(window.field(0)->hasFocus());
+        const QList<QWidget*> round = tabRound(&window);
+        QVERIFY(round.size() > 3);
+        for (QWidget* w : round)
+            QVERIFY2(seen(&window, w), qPrintable(w->objectName()));
+        QVERIFY(!round.contains(window.tetrisInput()) && !round.contains(window.tetrisFinish()));
+        QVERIFY(round.indexOf(window.field(1)) < round.indexOf(window.field(2)));
+        QVERIFY(!window.tetrisInput()->isVisible());
+
+        // The flash hides the field with the cursor: typing meanwhile goes
+        // nowhere (no hidden control takes it) and the cursor comes back.
+        clickAt(&window, window.field(1));
+        for (Qt::Key key : {Qt::Key_D, Qt::Key_U, Qt::Key_R})
+            typeKey(&window, key);
+        QCOMPARE(window.field(1)->text(), QStringLiteral("dur"));
+        clickAt(&window, window.flashButton());
+        QVERIFY(window.flashRunning());
+        QVERIFY(window.field(1)->hasFocus() || !window.flashButton()->isEnabled());
+        clickAt(&window, window.field(1));
+        window.advanceClock(2000 + 600); // answer 1 done, answer 2 stands in field 2's place
+        QVERIFY(!window.field(1)->isVisible());
+        QWidget* during = QApplication::focusWidget();
+        QVERIFY2(during == &window || seen(&window, during), qPrintable(during ? during->objectName() : "-"));
+        m_prompt.clear();
+        typeKey(&window, Qt::Key_X);
+        typeKey(&window, Qt::Key_Return);
+        QVERIFY(m_prompt.entries().isEmpty()); // no beep during the flash
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(window.field(i)->text(), i == 1 ? QStringLiteral("dur") : QString());
+        QCOMPARE(window.tetrisInput()->text(), QString());
+        window.advanceClock(60000);
+        QVERIFY(!window.flashRunning());
+        QVERIFY(window.field(1)->hasFocus());
+        QCOMPARE(window.field(1)->cursorPosition(), 3);
+        typeKey(&window, Qt::Key_C);
+        QCOMPARE(window.field(1)->text(), QStringLiteral("durc"));
+        QCOMPARE(m_state.answeredCount, 0);
+
+        // Every field locked: a stray key only beeps, there is nowhere to write.
+        for (int i = 0; i < 3; ++i)
+            window.field(i)->setReadOnly(true);
+        window.submitButton()->setFocus();
+        m_prompt.clear();
+        typeKey(&window, Qt::Key_X);
+        QCOMPARE(m_prompt.entries().size(), 1);
+        QCOMPARE(m_prompt.entries().first().kind, RecordingPrompt::Kind::Beep);
+    }
+
+    // Scored, the submit button makes way for "Weiter": its explanation
+    // must not stay beside "Weiter".
+    void theSubmitHoverGoesWithTheSubmitButton()
+    {
+        write(question());
+        frm7 window(m_state, m_prompt);
+        QVERIFY(openActive(window));
+        window.field(0)->setText(QStringLiteral("Radius"));
+        QWidget* submit = window.submitButton();
+        const QPoint at = submit->mapTo(&window, submit->rect().center());
+        QTest::mouseMove(window.windowHandle(), QPoint(2, 2));
+        QTest::mouseMove(window.windowHandle(), at);
+        QVERIFY(window.hoverLabel()->isVisible());
+        QCOMPARE(window.hoverLabel()->text().trimmed(), QStringLiteral("Hiermit schickst du die Antwort endgültig ab."));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(window.continueButton()->isVisible());
+        QVERIFY(!window.submitButton()->isVisible());
+        QVERIFY(!window.hoverLabel()->isVisible());
+    }
+
+    void theFallingGameKeepsTheFocusInItsFrame()
+    {
+        write(fallingQuestion());
+        frm7 window(m_state, m_prompt);
+        QVERIFY(openActive(window));
+        QVERIFY(window.tetrisInput()->hasFocus());
+        const QList<QWidget*> round = tabRound(&window);
+        QCOMPARE(round.size(), 2);
+        QVERIFY(round.contains(window.tetrisInput()) && round.contains(window.tetrisFinish()));
+        QVERIFY(window.tetrisFinish()->hasFocus()); // the round ends where it began again
+        typeKey(&window, Qt::Key_Tab);
+        QVERIFY(window.tetrisInput()->hasFocus());
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+                            Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_S})
+            typeKey(&window, key);
+        typeKey(&window, Qt::Key_Return);
+        QCOMPARE(window.field(0)->text(), QStringLiteral("s"));
+        QCOMPARE(window.wordIndex(), 1);
+        QVERIFY(window.tetrisInput()->hasFocus());
+    }
+
     // ---- secret writing ----
 
     void secretWritingShowsTheStatementsInTheSymbolFont()
     {
-        QVERIFY2(!symbolFontFamily().isEmpty(), "the symbol font (Debian package fonts-wine) is missing");
+        QVERIFY2(!symbolFontFamily().isEmpty(), "the font of the secret writing (Debian package fonts-dejavu-core) is missing");
         LongMatchQuestion q = question();
         q.secretWriting = 1;
+        q.statements[2] = QStringLiteral("Gerade, die den Kreis in genau einem Punkt berührt, ohne ihn zu schneiden");
         write(q);
         frm7 window(m_state, m_prompt);
         QVERIFY(openActive(window));
         QVERIFY(window.secretWriting());
+        // The symbols run wider than letters: a long statement still fits its line.
+        QVERIFY(labelTextFits(window.statement(2)));
         QLabel* label = window.statement(0);
-        QCOMPARE(plainText(label), QStringLiteral("Strecke vom Mittelpunkt zum Rand"));
+        QCOMPARE(label->text(), secretWriting(QStringLiteral("Strecke vom Mittelpunkt zum Rand")));
 
-        // Every letter is drawn by a symbol font itself, Wingdings where it
-        // has the glyph, never by a plain fallback and never as a missing glyph.
-        const Glyphs symbols = glyphsOfLabel(label);
-        QVERIFY2(symbols.families.contains("Wingdings"), qPrintable(symbols.families.join(",") + " " + label->text()));
-        for (const QString& family : symbols.families)
-            QVERIFY2(secretWritingFamilies().contains(family), qPrintable(family));
+        // Drawn by the one symbol font only, never by a fallback face and
+        // never as a missing glyph; on screen unlike the plain statement.
+        const Glyphs symbols = glyphsOf(label->text(), label->font());
+        QCOMPARE(symbols.families, QStringList{symbolFontFamily()});
         QVERIFY(!symbols.indexes.contains(0u));
-        const Glyphs plain = glyphsOf(plainText(label), arial(12));
-        QVERIFY(!plain.families.contains("Wingdings"));
-        QVERIFY(symbols.indexes != plain.indexes);
-        // On screen: different from the same statement in Arial.
-        QLabel arialLabel(plainText(label));
+        QLabel arialLabel(QStringLiteral("Strecke vom Mittelpunkt zum Rand"));
         arialLabel.setFont(arial(12));
         arialLabel.resize(label->size());
         arialLabel.setPalette(label->palette());
@@ -606,9 +753,9 @@ private slots:
         QCOMPARE(m_state.questionPoints[1], 6.0);
         QTest::mouseClick(window.alphabetButton(1), Qt::LeftButton);
         QCOMPARE(window.secretInput()->text(), QStringLiteral("abcdefghijklmnopqrsßtuvwxyzäöü"));
-        QCOMPARE(plainText(window.secretLabel()), QStringLiteral("abcdefghijklmnopqrsßtuvwxyzaoü")); // ä, ö as their plain letters
-        for (const QString& family : glyphsOfLabel(window.secretLabel()).families)
-            QVERIFY2(secretWritingFamilies().contains(family), qPrintable(family));
+        QCOMPARE(window.secretLabel()->text(), secretWriting(window.secretInput()->text()));
+        QCOMPARE(glyphsOf(window.secretLabel()->text(), window.secretLabel()->font()).families,
+                 QStringList{symbolFontFamily()});
         QTest::mouseClick(window.alphabetButton(3), Qt::LeftButton);
         QCOMPARE(window.secretInput()->text(), QStringLiteral(",;.:-!?\""));
         QTest::mouseClick(window.closePractice(), Qt::LeftButton);
@@ -620,6 +767,46 @@ private slots:
         QTest::mouseClick(window.submitButton(), Qt::LeftButton);
         QCOMPARE(m_prompt.texts().value(0),
                  QStringLiteral("Schade! Lies das hier aufmerksam durch!\r\n\r\nGeheimwort 1\r\nRadius\r\n\r\n"));
+    }
+
+    // The secret writing is a code: each character of the practice buttons
+    // is drawn as a glyph of its own, and none looks like a letter.
+    void everyCharacterOfTheSecretWritingHasItsOwnSymbol()
+    {
+        const QString family = symbolFontFamily();
+        QVERIFY(!family.isEmpty());
+        QFont symbols(family);
+        symbols.setPixelSize(40);
+        QString all;
+        for (int button = 0; button < 4; ++button)
+            all += alphabetText(button);
+        QVERIFY(all.contains(QStringLiteral("ß")) && all.contains(QStringLiteral("Ä")) && all.contains(u'\u00fc'));
+
+        QHash<QString, QImage> letters; // every letter as the plain fonts draw it
+        const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜabcdefghijklmnopqrstuvwxyzäöüß");
+        for (const QFont& plain : {arial(12), symbols}) {
+            QFont f = plain;
+            f.setPixelSize(40);
+            for (QChar c : alphabet)
+                letters.insert(QString(c) + f.family(), glyphImage(QString(c), f));
+        }
+
+        QHash<QChar, QImage> drawn;
+        for (QChar c : all) {
+            const QString coded = secretWriting(QString(c));
+            QCOMPARE(coded.size(), 1);
+            const Glyphs glyphs = glyphsOf(coded, symbols);
+            QVERIFY2(glyphs.families == QStringList{family}, qPrintable(QString(c) + ": " + glyphs.families.join(",")));
+            QVERIFY2(!glyphs.indexes.contains(0u), qPrintable(QString(c)));
+            const QImage image = glyphImage(coded, symbols);
+            QVERIFY(!image.isNull());
+            for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+                QVERIFY2(it.value() != image, qPrintable(QString(c) + " looks like " + it.key()));
+            for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+                QVERIFY2(it.value() != image, qPrintable(QString(c) + " looks like the letter " + it.key()));
+            drawn.insert(c, image);
+        }
+        QCOMPARE(drawn.size(), all.size());
     }
 
     void withoutTheSymbolFontTheStatementsArePerforated()
@@ -647,8 +834,9 @@ private slots:
         QCOMPARE(m_tips, QStringList{"Radius, Durchmesser, Sehne"});
         QVERIFY(!window.practiceFrame()->isVisible());
         // Drawn, the perforated statement is not the symbol writing.
-        QVERIFY(!glyphsOf(window.statement(0)->text(), window.statement(0)->font()).families.contains("Wingdings"));
-        QVERIFY(secretWritingHtml(QStringLiteral("x")).isEmpty());
+        QVERIFY(symbolFontFamily().isEmpty());
+        for (QChar c : secretWriting(secretWritingAlphabet()))
+            QVERIFY(!window.statement(0)->text().contains(c));
     }
 
 private:

@@ -2,6 +2,8 @@
 #include "programstate.h"
 #include "recordingprompt.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace wk;
@@ -221,7 +223,7 @@ TEST(LongMatchFeedback, MessagesByOutcomeAndVariant)
     RecordingPrompt all;
     longMatchFeedback(falling, info, false, 6, 6, 0, all);
     EXPECT_EQ(all.texts(), QStringList{"Alles richtig!"});
-    EXPECT_EQ(all.entries()[0].icon, PromptIcon::Exclamation);
+    EXPECT_EQ(all.entries()[0].icon, PromptIcon::Information); // praise is no warning
 }
 
 TEST(LongMatchFlash, StepsAndDeduction)
@@ -292,4 +294,25 @@ TEST(GameTimers, OnTimerIsNotRestartedAndZeroNeverTicks)
     timers.advance(1);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(timers.untilNext(), 50);
+}
+
+TEST(SecretWriting, IsAOneToOneCodeWithoutLetters)
+{
+    QString all;
+    for (int button = 0; button < 4; ++button)
+        all += alphabetText(button);
+    const QString coded = secretWriting(all);
+    ASSERT_EQ(coded.size(), all.size());
+    QSet<QChar> seen;
+    for (int k = 0; k < all.size(); ++k) {
+        const int plain = all[k].unicode();
+        EXPECT_NE(coded[k], all[k]) << plain;
+        EXPECT_FALSE(coded[k].isLetterOrNumber()) << plain;
+        EXPECT_FALSE(seen.contains(coded[k])) << "twice: " << plain;
+        seen.insert(coded[k]);
+    }
+    EXPECT_EQ(secretWritingAlphabet().size(), all.size());
+    // Blanks, line breaks and other signs stay as they are.
+    EXPECT_EQ(secretWriting(QStringLiteral("a b\n°")),
+              secretWriting(QStringLiteral("a")) + QStringLiteral(" ") + secretWriting(QStringLiteral("b")) + QStringLiteral("\n°"));
 }

@@ -156,6 +156,24 @@ private slots:
         QVERIFY(!w->feedbackPicture()->isVisible());
     }
 
+    // A right-looking answer with the exclusion term: its feedback is
+    // withdrawn, and the teacher picture goes with it.
+    void anExcludedAnswerLeavesNoTeacherBehind()
+    {
+        m_question.attemptsAllowed = 2;
+        m_question.comparisonMode = Value::number(3); // contains
+        m_question.exclusionTerm = QStringLiteral("Kugel");
+        m_question.exclusionMessage = QStringLiteral("Das Wort Kugel passt hier nicht.");
+        Window w(*this);
+        QVERIFY(w.ready());
+        ModalCloser closer;
+        QTest::keyClicks(w->answerBox(), QStringLiteral("Kreis Kugel"));
+        QTest::mouseClick(w->submitButton(), Qt::LeftButton);
+        QVERIFY(m_prompt.texts().contains(QStringLiteral("Das Wort Kugel passt hier nicht.")));
+        QVERIFY(!w->feedbackLabel()->isVisible());
+        QVERIFY(!w->feedbackPicture()->isVisible());
+    }
+
     void theWrongAnswersFeedbackStandsBehindTheRetryMessage()
     {
         m_question.attemptsAllowed = 2;

@@ -109,7 +109,7 @@ TEST(OpenQuestion, MessagesOfEachPath)
          1, {"Kreislinie"}, Step::Completed, {}, {}, {"Genau.", kBlue, true}},
         {"number range tells right feedback 1",
          [](OpenQuestion& q) { q.rightAnswers = {"90°", "90", "90", "", "", ""}; q.numberRange = Value::number(1); },
-         1, {"90 Grad"}, Step::Completed, {"Ja, ein Kreis."}, {PromptIcon::Exclamation}, {"", kBlue, false}},
+         1, {"90 Grad"}, Step::Completed, {"Ja, ein Kreis."}, {PromptIcon::Information}, {"", kBlue, false}},
         {"exclusion, then the retry of the last step",
          [](OpenQuestion& q) {
              q.rightAnswers[0] = "rechter Winkel";
