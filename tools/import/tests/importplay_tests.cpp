@@ -43,6 +43,26 @@ class ImportPlayTest : public QObject {
         return true;
     }
 
+    // Lena plays lesson 3 of the program folder, every question in turn,
+    // to its end.
+    static void playLesson3(const QString& program, ProgramState& state)
+    {
+        QTemporaryDir drives;
+        qputenv("WINKORA_DRIVES", drives.path().toUtf8());
+        state.programFolder = program;
+        state.workingFolder = QStringLiteral("C:\\");
+        state.pupilName = QStringLiteral("Lena");
+        RecordingPrompt prompt;
+        frmMenue menu(state, prompt);
+        menu.show();
+        menu.clickLesson(3);
+        QVERIFY(menu.runner().running());
+        for (int i = 0; i < state.questionCount(); ++i)
+            menu.questionButton(i)->click();
+        QCOMPARE(state.answeredCount, state.questionCount());
+        QVERIFY(!menu.runner().running());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -65,32 +85,21 @@ private slots:
         const QString program = dir.filePath(QStringLiteral("programm"));
         QVERIFY(importAsLesson3(QStringLiteral(WINKORA_IMPORT_DATA) + u'/' + bank, program));
 
-        QTemporaryDir drives;
-        qputenv("WINKORA_DRIVES", drives.path().toUtf8());
         ProgramState state;
-        state.programFolder = program;
-        state.workingFolder = QStringLiteral("C:\\");
-        state.pupilName = QStringLiteral("Lena");
-        RecordingPrompt prompt;
-        frmMenue menu(state, prompt);
-        menu.show();
         Pupil pupil;
         pupil.openRight = true;
-        menu.clickLesson(3);
-        QVERIFY(menu.runner().running());
+        playLesson3(program, state);
+        if (QTest::currentTestFailed())
+            return;
         int pages = 0;
         int mono = 0;
-        for (int i = 0; i < state.questionCount(); ++i) {
-            const QString name = state.lesson.questions[i];
+        for (const QString& name : state.lesson.questions) {
             pages += name.endsWith(u'0') ? 1 : 0;
             mono += name.endsWith(u'1') ? 1 : 0;
-            menu.questionButton(i)->click();
         }
         QVERIFY(mono > 0 && pages > 0);
         QCOMPARE(pupil.seen.count(QStringLiteral("frm1")), mono);
         QCOMPARE(pupil.seen.count(QStringLiteral("frm0")), pages);
-        QCOMPARE(state.answeredCount, state.questionCount());
-        QVERIFY(!menu.runner().running());
         QVERIFY(state.earnedPoints > 0);
         QCOMPARE(state.earnedPoints, state.possiblePoints);
     }
@@ -125,23 +134,14 @@ private slots:
         const QString program = dir.filePath(QStringLiteral("programm"));
         QVERIFY(importAsLesson3(file, program));
 
-        QTemporaryDir drives;
-        qputenv("WINKORA_DRIVES", drives.path().toUtf8());
         ProgramState state;
-        state.programFolder = program;
-        state.workingFolder = QStringLiteral("C:\\");
-        state.pupilName = QStringLiteral("Lena");
-        RecordingPrompt prompt;
-        frmMenue menu(state, prompt);
-        menu.show();
         Pupil pupil;
         pupil.openAnswer = answer;
-        menu.clickLesson(3);
-        QVERIFY(menu.runner().running());
-        QCOMPARE(state.questionCount(), 1);
-        menu.questionButton(0)->click();
+        playLesson3(program, state);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(pupil.seen.contains(QStringLiteral("frm4")));
-        QCOMPARE(state.answeredCount, 1);
+        QCOMPARE(state.questionCount(), 1);
         QCOMPARE(state.possiblePoints, 1.0);
         QCOMPARE(state.earnedPoints, earned);
     }
