@@ -88,3 +88,12 @@ time_to_window 1 "$empty" >/dev/null; pid=$(cat "$work/pid"); sleep 0.5
 empty_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); stop
 printf 'peak memory with the menu shown: winkora %d KiB   empty dialog %d KiB   ratio %s\n' \
     "$menu_kb" "$empty_kb" "$(awk -v a="$menu_kb" -v b="$empty_kb" 'BEGIN {printf "%.2f", a / b}')"
+
+# The same as a new user meets it: the zoom chosen for the screen and no
+# pictures kept yet.
+rm -rf "$XDG_CACHE_HOME"
+time_to_window 2 "$program" >/dev/null; pid=$(cat "$work/pid")
+sleep 0.5; xdotool type --delay 20 lena; xdotool key Return; sleep 1.5
+auto_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status"); stop
+printf 'the same at the automatic zoom, nothing kept yet: winkora %d KiB   ratio %s\n' \
+    "$auto_kb" "$(awk -v a="$auto_kb" -v b="$empty_kb" 'BEGIN {printf "%.2f", a / b}')"
