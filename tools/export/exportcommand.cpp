@@ -1,6 +1,7 @@
 #include "exportcommand.h"
 
 #include "bankexport.h"
+#include "commandoptions.h"
 #include "coursetool.h"
 #include "files.h"
 #include "picture.h"
@@ -31,41 +32,34 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err.flush();
         return 2;
     };
-    QStringList positional;
-    int lesson = -1;
-    std::optional<BankFormat> format;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == u"-h" || a == u"--help" || a == u"hilfe") {
-            out << exportHelpText();
-            out.flush();
-            return 0;
-        }
-        if (a == u"--lektion" || a == u"--format") {
-            if (i + 1 >= arguments.size())
-                return usage(QStringLiteral("%1 braucht einen Wert.").arg(a));
-            const QString value = arguments[++i].toLower();
-            if (a == u"--lektion") {
-                bool ok = false;
-                lesson = value.toInt(&ok);
-                if (!ok || lesson < 0 || lesson > 5)
-                    return usage(QStringLiteral("--lektion: nur 0 bis 5."));
-            } else if (value == u"moodle" || value == u"xml") {
-                format = BankFormat::MoodleXml;
-            } else if (value == u"gift") {
-                format = BankFormat::Gift;
-            } else {
-                return usage(QStringLiteral("--format: nur moodle oder gift."));
-            }
-        } else if (a.startsWith(u'-')) {
-            return usage(QStringLiteral("Unbekannte Option: %1").arg(a));
-        } else {
-            positional.append(a);
-        }
+    const CommandOptions options = readCommandOptions(arguments, {QStringLiteral("--lektion"), QStringLiteral("--format")});
+    if (options.help) {
+        out << exportHelpText();
+        out.flush();
+        return 0;
     }
+    if (!options.error.isEmpty())
+        return usage(options.error);
+    std::optional<int> lesson;
+    if (options.values.contains(QStringLiteral("--lektion"))) {
+        lesson = lessonNumber(options.values.value(QStringLiteral("--lektion")));
+        if (!lesson)
+            return usage(QStringLiteral("--lektion: nur 0 bis 5."));
+    }
+    std::optional<BankFormat> format;
+    if (options.values.contains(QStringLiteral("--format"))) {
+        const QString value = options.values.value(QStringLiteral("--format"));
+        if (value == u"moodle" || value == u"xml")
+            format = BankFormat::MoodleXml;
+        else if (value == u"gift")
+            format = BankFormat::Gift;
+        else
+            return usage(QStringLiteral("--format: nur moodle oder gift."));
+    }
+    const QStringList& positional = options.positional;
     if (positional.size() != 2)
         return usage(QStringLiteral("export braucht QUELLE oder PROGRAMMORDNER und DATEI."));
-    if (lesson < 0)
+    if (!lesson)
         return usage(QStringLiteral("export braucht --lektion N."));
     if (!format)
         return usage(QStringLiteral("export braucht --format moodle oder --format gift."));
@@ -75,7 +69,7 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "Fehler: " << target << ": gibt es schon und wird nicht überschrieben\n";
         return 1;
     }
-    const QString lessonName = QStringLiteral("LEKTION%1").arg(lesson);
+    const QString lessonName = QStringLiteral("LEKTION%1").arg(*lesson);
 
     // A course source is built first: its pictures are drawings, and the
     // built lesson is what the pupil sees.

@@ -1,5 +1,6 @@
 #include "importcommand.h"
 
+#include "commandoptions.h"
 #include "courseimport.h"
 #include "coursetool.h"
 #include "files.h"
@@ -81,43 +82,36 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err.flush();
         return 2;
     };
-    QStringList positional;
-    int lesson = 1;
-    LessonMode mode = LessonMode::Uebung;
-    bool build = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == u"-h" || a == u"--help" || a == u"hilfe") {
-            out << importHelpText();
-            out.flush();
-            return 0;
-        }
-        if (a == u"--bauen") {
-            build = true;
-        } else if (a == u"--lektion" || a == u"--modus") {
-            if (i + 1 >= arguments.size())
-                return usage(QStringLiteral("%1 braucht einen Wert.").arg(a));
-            const QString value = arguments[++i].toLower();
-            if (a == u"--lektion") {
-                bool ok = false;
-                lesson = value.toInt(&ok);
-                if (!ok || lesson < 0 || lesson > 5)
-                    return usage(QStringLiteral("--lektion: nur 0 bis 5."));
-            } else if (value == u"test") {
-                mode = LessonMode::Test;
-            } else if (value == u"uebung" || value == u"übung") {
-                mode = LessonMode::Uebung;
-            } else if (value == u"kurs") {
-                mode = LessonMode::Kurs;
-            } else {
-                return usage(QStringLiteral("--modus: nur test, uebung oder kurs."));
-            }
-        } else if (a.startsWith(u'-')) {
-            return usage(QStringLiteral("Unbekannte Option: %1").arg(a));
-        } else {
-            positional.append(a);
-        }
+    const CommandOptions line = readCommandOptions(arguments, {QStringLiteral("--lektion"), QStringLiteral("--modus")},
+                                                   {QStringLiteral("--bauen")});
+    if (line.help) {
+        out << importHelpText();
+        out.flush();
+        return 0;
     }
+    if (!line.error.isEmpty())
+        return usage(line.error);
+    int lesson = 1;
+    if (line.values.contains(QStringLiteral("--lektion"))) {
+        const auto number = lessonNumber(line.values.value(QStringLiteral("--lektion")));
+        if (!number)
+            return usage(QStringLiteral("--lektion: nur 0 bis 5."));
+        lesson = *number;
+    }
+    LessonMode mode = LessonMode::Uebung;
+    if (line.values.contains(QStringLiteral("--modus"))) {
+        const QString value = line.values.value(QStringLiteral("--modus"));
+        if (value == u"test")
+            mode = LessonMode::Test;
+        else if (value == u"uebung" || value == u"übung")
+            mode = LessonMode::Uebung;
+        else if (value == u"kurs")
+            mode = LessonMode::Kurs;
+        else
+            return usage(QStringLiteral("--modus: nur test, uebung oder kurs."));
+    }
+    const bool build = line.switches.contains(QStringLiteral("--bauen"));
+    const QStringList& positional = line.positional;
     if (positional.size() != 2)
         return usage(QStringLiteral("import braucht QUELLE und ZIELORDNER."));
     const QString source = positional[0];

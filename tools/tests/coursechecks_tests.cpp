@@ -3,6 +3,7 @@
 #include "coursetool.h"
 
 #include "files.h"
+#include "tooltestsupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace wk::course;
+using wk::course::testing::runTool;
 
 namespace {
 
@@ -33,16 +35,6 @@ Report checkOneQuestion(const QString& root, const QByteArray& lessonHead, const
     const Report built = buildCourse(src, root + "/ziel");
     EXPECT_TRUE(built.errors.isEmpty()) << built.errors.join('\n').toStdString();
     return checkCourse(root + "/ziel");
-}
-
-int runTool(const QStringList& args, QString& outText, QString& errText)
-{
-    QTextStream out(&outText);
-    QTextStream err(&errText);
-    const int code = runCourseTool(args, out, err);
-    out.flush();
-    err.flush();
-    return code;
 }
 
 } // namespace
@@ -188,7 +180,7 @@ TEST(CourseChecks, WarningsEndTheCheckWithoutAllClear)
                      R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Richtige Antwort 1": "Kreis"})");
     QString out;
     QString err;
-    EXPECT_EQ(runTool({"check", dir.filePath("ziel")}, out, err), 1);
+    EXPECT_EQ(runTool({"check", dir.filePath("ziel")}, &out, &err), 1);
     EXPECT_TRUE(out.isEmpty()) << out.toStdString();
     EXPECT_TRUE(err.contains("Warnung: LEKTION0.VEK: Passwort: „Kreis“ steht auch in L0\\A.004 (Richtige Antwort 1)"))
         << err.toStdString();

@@ -1,6 +1,7 @@
 #include "coursetool.h"
 
 #include "files.h"
+#include "tooltestsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace wk::course;
+using wk::course::testing::runTool;
 
 namespace {
 
@@ -28,22 +30,6 @@ QMap<QString, QByteArray> allFiles(const QString& root)
         files.insert(QDir(root).relativeFilePath(path), *wk::readFile(path));
     }
     return files;
-}
-
-int run(const QStringList& args, QString* outText = nullptr, QString* errText = nullptr)
-{
-    QString o;
-    QString e;
-    QTextStream out(&o);
-    QTextStream err(&e);
-    const int code = runCourseTool(args, out, err);
-    out.flush();
-    err.flush();
-    if (outText)
-        *outText = o;
-    if (errText)
-        *errText = e;
-    return code;
 }
 
 } // namespace
@@ -108,7 +94,7 @@ TEST(CourseTool, CheckNamesFileAndFieldOfEveryProblem)
 
     QString out;
     QString err;
-    EXPECT_EQ(run({"check", dir.filePath("ziel")}, &out, &err), 1);
+    EXPECT_EQ(runTool({"check", dir.filePath("ziel")}, &out, &err), 1);
     const QStringList expected = {
         "LEKTION0.VEK: Rasterbild: Bild „FEHLT.BMP“ fehlt",
         "L0\\A.001: Schlüssel 1: bei Mono Choice darf nur eine Antwort richtig sein",
@@ -147,7 +133,7 @@ TEST(CourseTool, BadCallsAndSourcesGiveAReasonNotACrash)
         SCOPED_TRACE(c.name);
         put(src + "/LEKTION0.json", c.lesson);
         QString err;
-        EXPECT_EQ(run({"build", src, dir.filePath("ziel")}, nullptr, &err), 1);
+        EXPECT_EQ(runTool({"build", src, dir.filePath("ziel")}, nullptr, &err), 1);
         EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
     }
 
@@ -164,7 +150,7 @@ TEST(CourseTool, BadCallsAndSourcesGiveAReasonNotACrash)
     };
     for (const auto& [args, code] : calls) {
         QString err;
-        EXPECT_EQ(run(args, nullptr, &err), code) << args.join(' ').toStdString();
+        EXPECT_EQ(runTool(args, nullptr, &err), code) << args.join(' ').toStdString();
         if (code != 0) {
             EXPECT_FALSE(err.isEmpty());
         }
@@ -299,7 +285,7 @@ TEST(CourseTool, BuildRefusesAQuestionFileThatTwoLessonsDefineDifferently)
         put(src + "/LEKTION0.json", R"({"Modus": 1, "Fragenordner": ")" + c.folder1 + R"(", "Fragen": [)" + first + "]}");
         put(src + "/LEKTION1.json", R"({"Modus": 1, "Fragenordner": ")" + c.folder2 + R"(", "Fragen": [)" + c.question2 + "]}");
         QString err;
-        EXPECT_EQ(run({"build", src, dir.filePath(QString(c.name) + "-ziel")}, nullptr, &err), c.refused ? 1 : 0);
+        EXPECT_EQ(runTool({"build", src, dir.filePath(QString(c.name) + "-ziel")}, nullptr, &err), c.refused ? 1 : 0);
         EXPECT_EQ(err.contains("LEKTION1.json: f.001: die Fragedatei gemeinsam\\f.001 ist in LEKTION0.json anders "
                                "festgelegt"),
                   c.refused)

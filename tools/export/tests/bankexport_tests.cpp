@@ -6,6 +6,7 @@
 #include "moodlexml.h"
 #include "picture.h"
 #include "randomlesson.h"
+#include "tooltestsupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,34 +20,12 @@
 #include <random>
 
 using namespace wk::bankexport;
+using wk::course::testing::parsed;
+using wk::course::testing::runTool;
 
 namespace {
 
 const QString kSchema = QStringLiteral(WINKORA_MOODLE_SCHEMA);
-
-QJsonObject parsed(const char* json)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(doc.isObject()) << error.errorString().toStdString() << ": " << json;
-    return doc.object();
-}
-
-int runTool(const QStringList& args, QString* outText = nullptr, QString* errText = nullptr)
-{
-    QString o;
-    QString e;
-    QTextStream out(&o);
-    QTextStream err(&e);
-    const int code = wk::course::runCourseTool(args, out, err);
-    out.flush();
-    err.flush();
-    if (outText)
-        *outText = o;
-    if (errText)
-        *errText = e;
-    return code;
-}
 
 // The demo course, built once for every test here.
 class DemoCourse : public ::testing::Test {

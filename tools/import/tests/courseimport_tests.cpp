@@ -4,6 +4,7 @@
 #include "gift.h"
 #include "htmltext.h"
 #include "moodlexml.h"
+#include "tooltestsupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 using namespace wk::import;
+using wk::course::testing::parsed;
+using wk::course::testing::runTool;
 
 namespace {
 
@@ -43,14 +46,6 @@ std::optional<QByteArray> dataLoader(const QString& reference, QString& why)
 }
 
 QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-
-QJsonObject parsed(const char* json)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(doc.isObject()) << error.errorString().toStdString() << ": " << json;
-    return doc.object();
-}
 
 struct Expected {
     const char* file;
@@ -83,20 +78,6 @@ QByteArray pictureBytes(const char* format, QColor colour, bool alpha = false)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-int runTool(const QStringList& args, QString* errText = nullptr)
-{
-    QString o;
-    QString e;
-    QTextStream out(&o);
-    QTextStream err(&e);
-    const int code = wk::course::runCourseTool(args, out, err);
-    out.flush();
-    err.flush();
-    if (errText)
-        *errText = e;
-    return code;
 }
 
 // The errors the course check finds in an imported lesson, built as the
@@ -283,7 +264,7 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     QString err;
     EXPECT_EQ(runTool({QStringLiteral("import"), kData + QStringLiteral("/fragen.xml"), source, QStringLiteral("--lektion"),
                        QStringLiteral("5"), QStringLiteral("--modus"), QStringLiteral("test")},
-                      &err),
+                      nullptr, &err),
               0) // notes are no failure: the lesson was written
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Hinweis: Zeile 94, Frage „Aufsatz“"))) << err.toStdString();
@@ -297,7 +278,7 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     ASSERT_TRUE(QDir(program + QStringLiteral("/LEKTION4")).removeRecursively());
     EXPECT_EQ(runTool({QStringLiteral("import"), kData + QStringLiteral("/fragen.gift"), program, QStringLiteral("--bauen"),
                        QStringLiteral("--lektion"), QStringLiteral("4")},
-                      &err),
+                      nullptr, &err),
               0)
         << err.toStdString();
     const wk::course::Report checked = wk::course::checkCourse(program);
@@ -308,7 +289,7 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     const QByteArray before = *wk::readFile(program + QStringLiteral("/LEKTION4.VEK"));
     EXPECT_EQ(runTool({QStringLiteral("import"), kData + QStringLiteral("/fragen.xml"), program, QStringLiteral("--bauen"),
                        QStringLiteral("--lektion"), QStringLiteral("4")},
-                      &err),
+                      nullptr, &err),
               1);
     EXPECT_TRUE(err.contains(QStringLiteral("gibt es schon und wird nicht überschrieben"))) << err.toStdString();
     EXPECT_EQ(*wk::readFile(program + QStringLiteral("/LEKTION4.VEK")), before);
@@ -332,7 +313,7 @@ TEST(CourseImport, BadCallsAreRefused)
     };
     for (const auto& c : cases) {
         QString err;
-        EXPECT_EQ(runTool(c.args, &err), c.code) << c.name;
+        EXPECT_EQ(runTool(c.args, nullptr, &err), c.code) << c.name;
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << c.name << ": " << err.toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -360,7 +341,7 @@ TEST(CourseImport, PicturesNeverComeFromOutsideTheBankFolder)
     ASSERT_TRUE(wk::replaceFile(bank + QStringLiteral("/bank.gift"), gift));
     const QString target = dir.filePath(QStringLiteral("ziel"));
     QString err;
-    EXPECT_EQ(runTool({QStringLiteral("import"), bank + QStringLiteral("/bank.gift"), target}, &err), 0);
+    EXPECT_EQ(runTool({QStringLiteral("import"), bank + QStringLiteral("/bank.gift"), target}, nullptr, &err), 0);
     const char* expected[] = {
         "Frage „A“: Bild „../geheim.png“ liegt außerhalb des Ordners der Quelldatei und entfällt",
         "Frage „B“: Bild „/etc/passwd“ liegt außerhalb des Ordners der Quelldatei und entfällt",
