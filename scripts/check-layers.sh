@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-layers=(platform lesson state ui run viewers questions menu app course tools)
+layers=(platform lesson state ui run viewers questions menu app course tools teacher)
 
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done

@@ -17,8 +17,11 @@ run=(
 # CPack's Debian generator reads the programs' libraries with
 # dpkg-shlibdeps (dpkg-dev, which calls objdump from binutils) and tells
 # programs from other files with `file`; strip makes the package small.
+# The teacher program, which the package ships, draws its charts with
+# Qt Charts.
 package=(
     dpkg-dev binutils file
+    qt6-charts-dev
 )
 test=(
     git
