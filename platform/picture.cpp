@@ -191,7 +191,29 @@ QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize siz
     }
     if (bitmap.isNull())
         return {};
-    return bitmap.size() == size ? bitmap : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (bitmap.size() == size)
+        return bitmap;
+    // Smooth scaling costs as much as decoding; a picture shown again at the
+    // same size (a window opened again, a frame filled twice) is scaled once.
+    // The key names the image's data, which a kept bitmap shares.
+    static QMutex lock;
+    static QHash<QString, QImage> scaled;
+    static qint64 scaledBytes = 0;
+    const QString slot = QStringLiteral("%1@%2x%3").arg(bitmap.cacheKey()).arg(size.width()).arg(size.height());
+    {
+        QMutexLocker locked(&lock);
+        if (const auto it = scaled.constFind(slot); it != scaled.cend())
+            return *it;
+    }
+    QImage image = bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QMutexLocker locked(&lock);
+    if (scaledBytes + image.sizeInBytes() > kKeptBytes / 4) {
+        scaled.clear();
+        scaledBytes = 0;
+    }
+    scaled.insert(slot, image);
+    scaledBytes += image.sizeInBytes();
+    return image;
 }
 
 QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)

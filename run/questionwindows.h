@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-class QPixmap;
+class QImage;
 class QWidget;
 
 namespace wk {
@@ -61,10 +61,10 @@ struct AidWindows {
     StateWindow extraPicture;  // the extra picture of the state, shown once
     StateWindow lexicon;       // the lesson's lexicon file
     StateWindow notes;         // the pupil's notes
-    // A picture of the question window's own, shown in the picture viewer
-    // at the given size in twips with the given caption.
-    using PictureWindow = std::function<void(ProgramState&, Prompt&, QWidget* parent, const QPixmap& picture,
-                                             QSize sizeTwips, const QString& caption)>;
+    // A picture of the question window's own (its file and bitmap), shown
+    // in the picture viewer at the given size in twips with the given caption.
+    using PictureWindow = std::function<void(ProgramState&, Prompt&, QWidget* parent, const QString& windowsPath,
+                                             const QImage& bitmap, QSize sizeTwips, const QString& caption)>;
     PictureWindow handedOverPicture;
 
     static AidWindows& instance();

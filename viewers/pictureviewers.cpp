@@ -49,9 +49,8 @@ PictureViewer::PictureViewer(ProgramState& state, Prompt& prompt, QWidget* paren
     for (SSCommand* button : {m_cmdEnde, m_cmdZoomminus, m_cmdZoomplus})
         button->setFont(sansSerif(8.25));
 
-    m_pic1 = new QLabel(this);
+    m_pic1 = new SharpPicture(this);
     m_pic1->setObjectName(QStringLiteral("Pic1"));
-    m_pic1->setScaledContents(true);
 
     m_lblPic1 = new QLabel(this);
     m_lblPic1->setObjectName(QStringLiteral("lblPic1"));
@@ -70,20 +69,21 @@ int PictureViewer::showModal()
     return exec();
 }
 
-void PictureViewer::setPicture(const QPixmap& picture, QSize twips)
+void PictureViewer::setPicture(const QString& windowsPath, const QImage& bitmap, QSize twips)
 {
-    m_pixmap = picture;
-    m_pic1->setPixmap(picture);
+    if (windowsPath != m_pic1->picturePath() || bitmap.cacheKey() != m_pic1->bitmap().cacheKey())
+        m_pic1->setPicture(windowsPath, bitmap);
     m_picture = twips;
     placeTwips(m_pic1, viewer::kPictureLeft, viewer::kPictureTop, twips.width(), twips.height());
 }
 
 bool PictureViewer::loadNamed(const QString& name)
 {
-    const QImage image = loadPicture(m_state.lesson.questionFolder + name.toUpper());
+    const QString path = m_state.lesson.questionFolder + name.toUpper();
+    const QImage image = loadPicture(path);
     if (image.isNull())
         return false;
-    setPicture(QPixmap::fromImage(image), viewer::openingSize(image.size() * Twips::kPerPixel));
+    setPicture(path, image, viewer::openingSize(image.size() * Twips::kPerPixel));
     return true;
 }
 
@@ -150,7 +150,7 @@ void PictureViewer::zoom(bool enlarge)
         return;
     m_pic1->hide();
     m_lblPic1->hide();
-    setPicture(m_pixmap, *size);
+    setPicture(m_pic1->picturePath(), m_pic1->bitmap(), *size);
     m_pic1->show();
     fit();
 }
@@ -262,14 +262,14 @@ void showPictureViewer(ProgramState& state, Prompt& prompt, QWidget* parent)
     viewer.showModal();
 }
 
-void showHandedOverPicture(ProgramState& state, Prompt& prompt, QWidget* parent, const QPixmap& picture,
-                           QSize sizeTwips, const QString& caption)
+void showHandedOverPicture(ProgramState& state, Prompt& prompt, QWidget* parent, const QString& windowsPath,
+                           const QImage& bitmap, QSize sizeTwips, const QString& caption)
 {
     state.handedOver = true;
     state.handedOverCaption = caption;
     frmbild viewer(state, prompt, parent);
     viewer.load();
-    viewer.setPicture(picture, sizeTwips.boundedTo(QSize(viewer::kMaxPictureTwips, viewer::kMaxPictureTwips)));
+    viewer.setPicture(windowsPath, bitmap, sizeTwips.boundedTo(QSize(viewer::kMaxPictureTwips, viewer::kMaxPictureTwips)));
     viewer.fit();
     viewer.showModal();
     // Closing resets the flag; a window that never opened must do it too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms.h"
+#include "sharppicture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -27,16 +28,17 @@ public:
     // The picture's present size in twips.
     QSize pictureTwips() const { return m_picture; }
     QSize windowTwips() const { return m_window; }
-    bool hasPicture() const { return !m_pixmap.isNull(); }
+    bool hasPicture() const { return m_pic1->hasPicture(); }
 
-    QLabel* pic1() const { return m_pic1; }
+    SharpPicture* pic1() const { return m_pic1; }
     QLabel* lblPic1() const { return m_lblPic1; }
     SSCommand* cmdEnde() const { return m_cmdEnde; }
     SSCommand* cmdZoomminus() const { return m_cmdZoomminus; }
     SSCommand* cmdZoomplus() const { return m_cmdZoomplus; }
 
-    // The picture and the size its control takes, in twips.
-    void setPicture(const QPixmap& picture, QSize twips);
+    // The picture (its file and bitmap) and the size its control takes, in
+    // twips; it is drawn at every size it takes.
+    void setPicture(const QString& windowsPath, const QImage& bitmap, QSize twips);
 
 protected:
     PictureViewer(ProgramState& state, Prompt& prompt, QWidget* parent, int zoomMinusLeft, int zoomPlusLeft);
@@ -59,8 +61,7 @@ private:
     void zoom(bool enlarge);
     int captionHeight(int widthTwips) const;
 
-    QPixmap m_pixmap;
-    QLabel* m_pic1 = nullptr;
+    SharpPicture* m_pic1 = nullptr;
     QLabel* m_lblPic1 = nullptr;
     SSCommand* m_cmdEnde = nullptr;
     SSCommand* m_cmdZoomminus = nullptr;
@@ -107,7 +108,8 @@ private:
 // Preview picture of the current question (the caller has charged for it).
 void showPictureViewer(ProgramState& state, Prompt& prompt, QWidget* parent);
 // A question window's own picture, enlarged to sizeTwips, with a caption.
-void showHandedOverPicture(ProgramState& state, Prompt& prompt, QWidget* parent, const QPixmap& picture,
+void showHandedOverPicture(ProgramState& state, Prompt& prompt, QWidget* parent, const QString& windowsPath,
+                           const QImage& bitmap,
                            QSize sizeTwips, const QString& caption);
 // The extra picture of the current question; clears it from the state.
 void showExtraPicture(ProgramState& state, Prompt& prompt, QWidget* parent);

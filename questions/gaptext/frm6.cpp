@@ -141,6 +141,15 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     connect(m_repeat, &QPushButton::clicked, this, &frm6::startAgain);
     watchHover(m_repeat, repeatHover);
 
+}
+
+// Most pupils never see the comparison, so its panes are made only when a
+// wrong answer shows it: two text panes cost as much as the rest of the
+// window.
+void frm6::makeComparison()
+{
+    if (m_result)
+        return;
     // Opaque, so that it covers the heading while the comparison shows.
     m_result = new QLabel(QStringLiteral("Ergebnisvergleich"), this);
     m_result->setObjectName(QStringLiteral("lblErgebnis"));
@@ -386,6 +395,7 @@ bool frm6::eventFilter(QObject* watched, QEvent* event)
 
 void frm6::showComparison(const Comparison& c, double points)
 {
+    makeComparison();
     m_result->setText(c.heading);
     setPaneText(m_solution, c.solution, kVbBlue, points);
     setPaneText(m_mine, c.mine, kVbRed, points);

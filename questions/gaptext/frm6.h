@@ -23,10 +23,11 @@ public:
     SSPanel* panel(int k) const { return m_panels[k]; }
     SSCommand* repeatButton() const { return m_repeat; }
     QGroupBox* hintFrame() const { return m_hint; }
-    QLabel* resultLabel() const { return m_result; }
-    QPlainTextEdit* minePane() const { return m_mine; }
-    QPlainTextEdit* solutionPane() const { return m_solution; }
-    QPushButton* compareButton() const { return m_compare; }
+    // The comparison shown after a wrong answer; made when first needed.
+    QLabel* resultLabel() { makeComparison(); return m_result; }
+    QPlainTextEdit* minePane() { makeComparison(); return m_mine; }
+    QPlainTextEdit* solutionPane() { makeComparison(); return m_solution; }
+    QPushButton* compareButton() { makeComparison(); return m_compare; }
     const GapTextAnswer& answer() const { return m_answer; }
     const GapTextQuestion& question() const { return m_question; }
     GapSelection selection() const;
@@ -50,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void makeComparison();
     void doubleClicked(const QPoint& position);
     void select(GapSelection selection);
     void showComparison(const Comparison& comparison, double points);

@@ -42,13 +42,13 @@ FrameLayout picturesFrameLayout()
 
 // A picture place that can take the keyboard focus: a focused place shows
 // a thick blue frame, a source picked up with the keyboard an orange one.
-class PictureSlot : public QLabel {
+class PictureSlot : public SharpPicture {
 public:
-    PictureSlot(QWidget* parent, bool bordered) : QLabel(parent), m_bordered(bordered)
+    PictureSlot(QWidget* parent, bool bordered) : SharpPicture(parent), m_bordered(bordered)
     {
-        setScaledContents(true);
         setMouseTracking(true);
     }
+    void setPicture(const NamedPicture& picture) { SharpPicture::setPicture(picture.path, picture.bitmap); }
     void setHeld(bool held)
     {
         m_held = held;
@@ -59,7 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QLabel::paintEvent(event);
+        SharpPicture::paintEvent(event);
         QPainter p(this);
         if (m_bordered) {
             p.setPen(QPen(Qt::black, 1));
@@ -76,12 +76,12 @@ protected:
     }
     void focusInEvent(QFocusEvent* event) override
     {
-        QLabel::focusInEvent(event);
+        SharpPicture::focusInEvent(event);
         update();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
-        QLabel::focusOutEvent(event);
+        SharpPicture::focusOutEvent(event);
         update();
     }
 
@@ -143,21 +143,15 @@ QPixmap markPicture(bool right, QSize size)
     return pixmap;
 }
 
-QPixmap loadNamed(const QString& folder, const QString& name, bool& failed)
+NamedPicture loadNamed(const QString& folder, const QString& name, bool& failed)
 {
     if (name.trimmed().isEmpty())
         return {};
     const QString path = folder + name.toUpper();
     const QImage image = loadPicture(path);
-    if (image.isNull()) {
+    if (image.isNull())
         failed = true;
-        return {};
-    }
-    // A drawing beside the picture is drawn at the size of the large frames
-    // (the small ones scale it down); a bitmap alone is stretched as it is.
-    const int side = Twips::px(kPictureSize);
-    const QImage drawn = pictureAtSize(path, QImage(), QSize(side, side));
-    return QPixmap::fromImage(drawn.isNull() ? image : drawn);
+    return {path, image};
 }
 
 } // namespace
@@ -223,9 +217,8 @@ frm9::frm9(ProgramState& state, Prompt& prompt, QWidget* parent)
     watchHover(m_workOrder, workOrderHover);
 
     // The picture that follows the pointer while a source is dragged.
-    m_dragPicture = new QLabel(this);
+    m_dragPicture = new SharpPicture(this);
     m_dragPicture->setObjectName(QStringLiteral("dragPicture"));
-    m_dragPicture->setScaledContents(true);
     m_dragPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_dragPicture->resize(Twips::size(kSourceSize, kSourceSize));
     m_dragPicture->hide();
@@ -281,9 +274,9 @@ void frm9::showAnswers()
 {
     for (int k = 0; k < 5; ++k) {
         const bool used = k < m_count;
-        m_sources[k]->setPixmap(m_sourcePixmaps[k]);
+        m_sources[k]->setPicture(m_sourcePixmaps[k]);
         setCaption(m_sourceCaptions[k], m_question.sourceCaptions[k]);
-        m_tops[k]->setPixmap(m_topPixmaps[k]);
+        m_tops[k]->setPicture(m_topPixmaps[k]);
         setCaption(m_topCaptions[k], m_question.topCaptions[k]);
         for (QWidget* w : {static_cast<QWidget*>(m_tops[k]), static_cast<QWidget*>(m_topCaptions[k]),
                            static_cast<QWidget*>(m_sources[k]), static_cast<QWidget*>(m_sourceCaptions[k]),
@@ -396,7 +389,7 @@ void frm9::dropOn(int k)
         return;
     // The frame shows the source's picture, loaded again from its file.
     bool failed = false;
-    m_targets[k - 1]->setPixmap(
+    m_targets[k - 1]->setPicture(
         loadNamed(m_state.lesson.questionFolder, m_question.sourcePictures[s - 1].toString(), failed));
     setCaption(m_targetCaptions[k - 1], m_question.sourceCaptions[s - 1]);
     m_sources[s - 1]->hide();
@@ -412,8 +405,7 @@ void frm9::takeBack(int k)
         m_sources[s - 1]->show();
         m_sourceCaptions[s - 1]->show();
     }
-    m_targets[k - 1]->setPixmap(QPixmap());
-    m_targets[k - 1]->clear();
+    m_targets[k - 1]->clearPicture();
     m_targetCaptions[k - 1]->clear();
 }
 
@@ -421,7 +413,7 @@ void frm9::startDrag(int s, QPoint windowPos)
 {
     m_dragged = s;
     hold(0);
-    m_dragPicture->setPixmap(m_sourcePixmaps[s - 1]);
+    m_dragPicture->setPicture(m_sourcePixmaps[s - 1].path, m_sourcePixmaps[s - 1].bitmap);
     m_dragPicture->raise();
     moveDrag(windowPos);
     m_dragPicture->show();
@@ -455,12 +447,13 @@ void frm9::hold(int s)
         m_sources[m_held - 1]->setHeld(true);
 }
 
-void frm9::showEnlarged(const QPixmap& picture, int sizeTwips, double factor)
+void frm9::showEnlarged(const NamedPicture& picture, int sizeTwips, double factor)
 {
     if (picture.isNull() || !AidWindows::instance().handedOverPicture)
         return;
     const int size = qRound(sizeTwips * factor);
-    AidWindows::instance().handedOverPicture(m_state, m_prompt, this, picture, QSize(size, size), QString());
+    AidWindows::instance().handedOverPicture(m_state, m_prompt, this, picture.path, picture.bitmap, QSize(size, size),
+                                             QString());
 }
 
 bool frm9::eventFilter(QObject* watched, QEvent* event)
@@ -595,7 +588,7 @@ void frm9::submit()
             mark->show();
             mark->raise();
             // The solution row: every source under its own column.
-            m_sources[k - 1]->setPixmap(m_sourcePixmaps[k - 1]);
+            m_sources[k - 1]->setPicture(m_sourcePixmaps[k - 1]);
             placeSource(k, k);
             m_sources[k - 1]->show();
             m_sourceCaptions[k - 1]->show();

@@ -3,7 +3,9 @@
 #include "picturesfile.h"
 #include "pictureslogic.h"
 #include "questionwindow.h"
+#include "sharppicture.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <array>
@@ -11,6 +13,13 @@
 namespace wk {
 
 class PictureSlot;
+
+// A picture of the question: the file it was loaded from and its bitmap.
+struct NamedPicture {
+    QString path;
+    QImage bitmap;
+    bool isNull() const { return bitmap.isNull(); }
+};
 
 // The Bilder-zuordnen window: top pictures with empty frames under them and
 // a row of sources to drag into the frames, with the mouse or the keyboard.
@@ -59,15 +68,15 @@ private:
     void moveDrag(QPoint windowPos);
     void endDrag(QPoint windowPos);
     void hold(int s);
-    void showEnlarged(const QPixmap& picture, int sizeTwips, double factor);
+    void showEnlarged(const NamedPicture& picture, int sizeTwips, double factor);
     void showWorkOrder(bool shown);
     int indexOf(const std::array<PictureSlot*, 5>& places, QObject* object) const;
 
     PicturesQuestion m_question;
     int m_count = 5;
     std::optional<std::array<int, 5>> m_arrangement;
-    std::array<QPixmap, 5> m_sourcePixmaps;
-    std::array<QPixmap, 5> m_topPixmaps;
+    std::array<NamedPicture, 5> m_sourcePixmaps;
+    std::array<NamedPicture, 5> m_topPixmaps;
     std::array<PictureSlot*, 5> m_tops{};
     std::array<QLabel*, 5> m_topCaptions{};
     std::array<PictureSlot*, 5> m_targets{};
@@ -76,7 +85,7 @@ private:
     std::array<QLabel*, 5> m_sourceCaptions{};
     std::array<QLabel*, 5> m_ok{};
     std::array<QLabel*, 5> m_no{};
-    QLabel* m_dragPicture = nullptr;
+    SharpPicture* m_dragPicture = nullptr;
     SSCommand* m_workOrder = nullptr;
     QRect m_workOrderPlace;
     bool m_workOrderForGood = false;

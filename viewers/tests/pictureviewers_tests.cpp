@@ -1,3 +1,4 @@
+#include "picture.h"
 #include "pictureviewers.h"
 #include "programstate.h"
 #include "recordingprompt.h"
@@ -6,6 +7,7 @@
 #include "viewerlayout.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -173,7 +175,7 @@ private slots:
     {
         m_state.previewPicture = "ANDERES.BMP";
         m_state.previewCaption = "nicht dieser";
-        QPixmap own(40, 30);
+        QImage own(40, 30, QImage::Format_RGB32);
         own.fill(Qt::darkBlue);
         bool opened = false;
         whenModal([&](QWidget* modal) {
@@ -188,10 +190,53 @@ private slots:
             QVERIFY(m_state.handedOver);
             QTest::keyClick(window, Qt::Key_Escape);
         });
-        showHandedOverPicture(m_state, m_prompt, nullptr, own, QSize(1500, 1125), "Bild 3");
+        showHandedOverPicture(m_state, m_prompt, nullptr, QString(), own, QSize(1500, 1125), "Bild 3");
         QVERIFY(opened);
         QVERIFY(!m_state.handedOver);
         QVERIFY(m_state.handedOverCaption.isEmpty());
+    }
+
+    // A picture made from a drawing is drawn anew at every size the viewer
+    // shows it, so the enlarged view is as sharp as the drawing: its
+    // dividing line between red and white stays one step wide, where the
+    // 8-pixel bitmap stretched would smear it over many pixels.
+    void enlargedDrawingStaysSharpAtEverySize()
+    {
+        QImage coarse(8, 8, QImage::Format_RGB32);
+        coarse.fill(Qt::white);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x)
+                coarse.setPixelColor(x, y, Qt::red);
+        QVERIFY(coarse.save(m_dir->filePath("HALB.BMP"), "BMP"));
+        QFile drawing(m_dir->filePath("HALB.BMP.svg"));
+        QVERIFY(drawing.open(QIODevice::WriteOnly));
+        drawing.write("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8' preserveAspectRatio='none'>"
+                      "<rect width='8' height='8' fill='#fff'/><rect width='4' height='8' fill='#f00'/></svg>");
+        drawing.close();
+        const QString path = m_state.lesson.questionFolder + "HALB.BMP";
+        const auto blurredColumns = [](const QLabel* label) {
+            const QImage shown = label->pixmap().toImage();
+            int blurred = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, shown.height() / 2);
+                blurred += c != QColor(Qt::red) && c != QColor(Qt::white);
+            }
+            return blurred;
+        };
+        int checked = 0;
+        whenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<frmbild*>(modal);
+            QVERIFY(window);
+            for (int step = 0; step < 2; ++step) {
+                QCOMPARE(window->pic1()->pixmap().size(), window->pic1()->size());
+                QVERIFY2(blurredColumns(window->pic1()) <= 2, qPrintable(QString::number(blurredColumns(window->pic1()))));
+                ++checked;
+                window->zoomIn();
+            }
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        showHandedOverPicture(m_state, m_prompt, nullptr, path, loadPicture(path), QSize(3000, 3000), QString());
+        QCOMPARE(checked, 2);
     }
 
     void extraPictureWithHashOpensWithoutTitleOnce()

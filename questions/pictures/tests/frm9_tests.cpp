@@ -23,8 +23,8 @@ private slots:
     {
         QVERIFY(resetDrive(QStringLiteral("009")));
         m_shown.clear();
-        AidWindows::instance().handedOverPicture = [this](ProgramState&, Prompt&, QWidget*, const QPixmap& picture,
-                                                          QSize size, const QString& caption) {
+        AidWindows::instance().handedOverPicture = [this](ProgramState&, Prompt&, QWidget*, const QString&,
+                                                          const QImage& picture, QSize size, const QString& caption) {
             m_shown << QStringLiteral("%1x%2 %3 '%4'").arg(size.width()).arg(size.height()).arg(picture.width() > 0 ? 1 : 0)
                            .arg(caption);
         };
@@ -101,6 +101,9 @@ private slots:
         QVERIFY(!window.sourceCaption(3)->isVisible());
         QVERIFY(!window.target(1)->pixmap().isNull());
         QCOMPARE(window.target(1)->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        // Drawn at the size of its frame, not stretched at every repaint.
+        QCOMPARE(window.target(1)->pixmap().size(), window.target(1)->size());
+        QCOMPARE(window.source(1)->pixmap().size(), window.source(1)->size());
         QCOMPARE(window.targetCaption(1)->text(), QStringLiteral("Dreieck 3"));
         QVERIFY(!window.dragPicture()->isVisible());
 
