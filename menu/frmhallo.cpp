@@ -23,10 +23,10 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_imgHallo = new QLabel(this);
     m_imgHallo->setObjectName(QStringLiteral("imgHallo"));
     placeTwips(m_imgHallo, 0, 0, 6024, 3888);
-    m_imgHallo->setScaledContents(true);
-    const QImage hallo = loadPictureKept(state.programFolder + QStringLiteral("\\HALLO.BMP"), ImageCache::user());
+    QImage hallo = pictureAtSizeKept(state.programFolder + QStringLiteral("\\HALLO.BMP"), m_imgHallo->size(),
+                                     ImageCache::user());
     if (!hallo.isNull())
-        m_imgHallo->setPixmap(QPixmap::fromImage(hallo));
+        m_imgHallo->setPixmap(QPixmap::fromImage(std::move(hallo)));
 
     placeLabel(this, 15, 3840, 4980, 375, QStringLiteral("Dein Vorname bitte!"), sansSerif(12), Qt::black,
                Qt::AlignHCenter | Qt::AlignTop);

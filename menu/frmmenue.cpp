@@ -212,8 +212,10 @@ void frmMenue::drawPictures()
         m_imgID[n]->setPixmap(artPicture(QStringLiteral("lesson%1").arg(n), m_imgID[n]->size()));
     m_imgRepeat->setPixmap(artPicture(QStringLiteral("repeat"), m_imgRepeat->size()));
     m_imgTeacher->setPixmap(artPicture(QStringLiteral("teacher"), m_imgTeacher->size()));
-    m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
-    m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
+    // The bubble and the envelope are often never shown: each is drawn when
+    // it first is.
+    if (m_contact.isSet())
+        m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
 }
 
 bool frmMenue::signOn(ProgramState& state, Prompt& prompt)
@@ -246,6 +248,8 @@ void frmMenue::setBubble(const QString& text, const QColor* colour)
     if (colour)
         setTextColour(m_lblInhalt, *colour);
     m_lblInhalt->setText(forDisplay(text));
+    if (m_imgBlase->pixmap().isNull())
+        m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
     m_imgBlase->show();
     m_lblInhalt->show();
     m_lblInhalt->raise();

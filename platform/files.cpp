@@ -35,7 +35,15 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
         return std::nullopt;
     if (file.size() > maxBytes)
         return std::nullopt;
-    QByteArray content = file.read(maxBytes + 1);
+    // Asking for the largest size allowed would allocate all of it at once:
+    // ask for what the file holds, and read on only if it has grown since.
+    QByteArray content = file.read(file.size() + 1);
+    while (content.size() <= maxBytes) {
+        const QByteArray more = file.read(qMin<qint64>(64 * 1024, maxBytes + 1 - content.size()));
+        if (more.isEmpty())
+            break;
+        content += more;
+    }
     if (content.size() > maxBytes)
         return std::nullopt;
     return content;

@@ -151,6 +151,29 @@ QImage loadPicture(const QString& windowsPath)
     return keptOrRead(nativePath(windowsPath));
 }
 
+namespace {
+
+// The drawing beside a picture drawn at a size; null without a usable one.
+QImage drawDrawing(const QString& drawing, QSize size)
+{
+    QFile file(drawing);
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    QSvgRenderer svg(file.readAll());
+    if (!svg.isValid())
+        return {};
+    // Drawn on white like the bitmap the course tool made of it.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+} // namespace
+
 QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize size)
 {
     if (size.isEmpty())
@@ -169,23 +192,12 @@ QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize siz
                 if (it != drawn.cend() && it->version == version)
                     return it->image;
             }
-            QFile file(drawing);
-            if (file.size() <= kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
-                QSvgRenderer svg(file.readAll());
-                if (svg.isValid()) {
-                    // Drawn on white like the bitmap the course tool made of it.
-                    QImage image(size, QImage::Format_RGB32);
-                    image.fill(Qt::white);
-                    QPainter painter(&image);
-                    painter.setRenderHint(QPainter::Antialiasing);
-                    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-                    painter.end();
-                    QMutexLocker locked(&lock);
-                    if (drawn.size() > 64)
-                        drawn.clear();
-                    drawn.insert(slot, {version, image});
-                    return image;
-                }
+            if (QImage image = drawDrawing(drawing, size); !image.isNull()) {
+                QMutexLocker locked(&lock);
+                if (drawn.size() > 64)
+                    drawn.clear();
+                drawn.insert(slot, {version, image});
+                return image;
             }
         }
     }
@@ -216,24 +228,31 @@ QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize siz
     return image;
 }
 
-QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache)
+QImage pictureAtSizeKept(const QString& windowsPath, QSize size, const ImageCache& cache)
 {
-    if (!namesAFile(windowsPath))
+    if (size.isEmpty() || !namesAFile(windowsPath))
         return {};
     const QString path = nativePath(windowsPath);
-    const QByteArray version = fileVersion(path);
-    if (version.isEmpty())
+    const QString drawing = nativePath(windowsPath + QStringLiteral(".svg"));
+    const QByteArray bitmapVersion = fileVersion(path);
+    if (bitmapVersion.isEmpty())
         return {};
-    const QString slot = QStringLiteral("datei:") + path;
+    const QByteArray version = bitmapVersion + '|' + fileVersion(drawing);
+    const QString slot = QStringLiteral("datei:%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
     if (QImage kept = cache.find(slot, version); !kept.isNull())
         return kept;
-    QImage image = readPicture(path);
-    if (image.isNull())
-        return image;
-    // Kept as the screen takes it, so a kept picture is drawn as it lies.
+    // Made for the cache alone, so nothing in this run holds a second copy:
+    // the window takes the only one.
+    QImage image = drawDrawing(drawing, size);
+    if (image.isNull()) {
+        image = readPicture(path);
+        if (image.isNull())
+            return image;
+        if (image.size() != size)
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    // A file changed while it was read is not kept under the older version.
-    if (fileVersion(path) == version)
+    if (fileVersion(path) + '|' + fileVersion(drawing) == version)
         cache.keep(slot, version, image);
     return image;
 }

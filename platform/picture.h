@@ -13,9 +13,9 @@ QImage loadPicture(const QString& windowsPath);
 
 class ImageCache;
 
-// As loadPicture, for a picture shown at every start: decoded once, then
-// kept in the cache until the file changes.
-QImage loadPictureKept(const QString& windowsPath, const ImageCache& cache);
+// As pictureAtSize, for a picture shown at every start: drawn (or scaled)
+// once per size and kept in the cache until its files change.
+QImage pictureAtSizeKept(const QString& windowsPath, QSize size, const ImageCache& cache);
 
 bool isPictureStoreName(const QString& fileName);
 

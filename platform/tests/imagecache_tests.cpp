@@ -127,7 +127,7 @@ TEST(ImageCache, DamagedOrForeignFilesAreNotUsed)
     EXPECT_TRUE(none.find(u"slot", "v").isNull());
 }
 
-TEST(ImageCache, KeptFilePicturesFollowTheFile)
+TEST(ImageCache, KeptFilePicturesFollowTheFileAndItsDrawing)
 {
     QTemporaryDir dir;
     const ImageCache cache(dir.filePath("cache"));
@@ -136,26 +136,34 @@ TEST(ImageCache, KeptFilePicturesFollowTheFile)
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(bmp, "BMP"));
     const QString windowsPath = dir.path() + QStringLiteral("\\hallo.bmp");
+    const QSize shown(18, 12);
 
-    const QImage first = loadPictureKept(windowsPath, cache);
-    EXPECT_EQ(first, loadPicture(windowsPath));
-    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files).size(), 1) << "the decoded picture is kept";
-    EXPECT_EQ(loadPictureKept(windowsPath, cache), first);
+    const QImage first = pictureAtSizeKept(windowsPath, shown, cache);
+    EXPECT_EQ(first.size(), shown) << "kept at the size it is shown, not as decoded";
+    EXPECT_EQ(first.pixelColor(9, 6), QColor(Qt::red));
+    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files).size(), 1) << "the picture is kept";
+    EXPECT_EQ(pictureAtSizeKept(windowsPath, shown, cache), first);
 
     // Replaced by a picture of the same size: the new one is shown.
     QImage blue = red;
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(bmp + ".neu", "BMP"));
     ASSERT_TRUE(QFile::remove(bmp) && QFile::rename(bmp + ".neu", bmp));
-    EXPECT_EQ(loadPictureKept(windowsPath, cache).pixelColor(4, 3), QColor(Qt::blue));
+    EXPECT_EQ(pictureAtSizeKept(windowsPath, shown, cache).pixelColor(9, 6), QColor(Qt::blue));
 
-    // A damaged cache file only means decoding again.
+    // A damaged cache file only means drawing again.
     const QStringList kept = QDir(dir.filePath("cache")).entryList(QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     writeBytes(dir.filePath("cache/" + kept.first()), "kaputt");
-    EXPECT_EQ(loadPictureKept(windowsPath, cache).pixelColor(4, 3), QColor(Qt::blue));
+    EXPECT_EQ(pictureAtSizeKept(windowsPath, shown, cache).pixelColor(9, 6), QColor(Qt::blue));
+
+    // The drawing the bitmap was made from, once beside it, is what is shown.
+    writeBytes(bmp + ".svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 2 2'>"
+                             "<rect width='2' height='2' fill='#0f0'/></svg>");
+    EXPECT_EQ(pictureAtSizeKept(windowsPath, shown, cache).pixelColor(9, 6), QColor(Qt::green));
 
     ASSERT_TRUE(QFile::remove(bmp));
-    EXPECT_TRUE(loadPictureKept(windowsPath, cache).isNull()) << "a kept picture never stands in for a missing file";
-    EXPECT_TRUE(loadPictureKept(dir.path() + QStringLiteral("\\BILXX01.BMP"), cache).isNull());
+    ASSERT_TRUE(QFile::remove(bmp + ".svg"));
+    EXPECT_TRUE(pictureAtSizeKept(windowsPath, shown, cache).isNull()) << "a kept picture never stands in for a missing file";
+    EXPECT_TRUE(pictureAtSizeKept(dir.path() + QStringLiteral("\\BILXX01.BMP"), shown, cache).isNull());
 }
