@@ -10,6 +10,7 @@
 #include "questionwindows.h"
 #include "questionwindowsregistry.h"
 #include "settings.h"
+#include "twips.h"
 #include "tryouttexts.h"
 #include "viewerwindows.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -137,6 +139,26 @@ private:
     QSet<QWidget*> m_windows;
 };
 
+// The pupil's program enlarges its windows to fill most of the screen;
+// a try-out shows them the same size, unless the teacher's program chose a
+// zoom of its own. The teacher's windows do not measure in twips, so they
+// stay as they are.
+class PupilZoom {
+public:
+    explicit PupilZoom(QWidget* parent) : m_before(Twips::zoom())
+    {
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        if (m_before == 1.0 && screen)
+            Twips::setZoom(Twips::fitting(screen->availableGeometry().size()));
+    }
+    ~PupilZoom() { Twips::setZoom(m_before); }
+    PupilZoom(const PupilZoom&) = delete;
+    PupilZoom& operator=(const PupilZoom&) = delete;
+
+private:
+    double m_before;
+};
+
 void registerPupilWindows()
 {
     registerViewerWindows();
@@ -206,6 +228,7 @@ TryOutResult tryQuestion(const QString& sourceFolder, int lessonIndex, int quest
     const auto code = questionTypeCode(name);
     QuestionOutcome outcome;
     {
+        PupilZoom zoom(parent);
         TeacherWindowsStayOpen guard(state);
         state.beginQuestion(questionIndex);
         outcome = QuestionWindows::instance().open(code.value_or(-1), state, prompt, parent);
@@ -245,6 +268,7 @@ TryOutResult playLesson(const QString& sourceFolder, int lessonIndex, Prompt& pr
     registerPupilWindows();
     bool started = false;
     {
+        PupilZoom zoom(parent);
         TeacherWindowsStayOpen guard(state);
         TryOutMenu menu(state, prompt, parent);
         QTimer::singleShot(0, &menu, [&] {

@@ -14,6 +14,7 @@
 #include "frmmenue.h"
 #include "recordingprompt.h"
 #include "threed.h"
+#include "twips.h"
 #include "tryout.h"
 #include "tryouttexts.h"
 
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,8 @@ class Pupil : public QObject {
 public:
     QStringList seen;     // the question windows met, by class
     QStringList problems; // what did not behave as a pupil expects
+    QString quitIn;       // presses F10 in the first window of this class
+    double zoom = 0;      // the zoom the pupil's windows had
 
     Pupil()
     {
@@ -115,7 +119,10 @@ private:
         }
         if (auto* window = qobject_cast<QuestionWindow*>(modal)) {
             note(modal);
-            if (window->continueButton()->isVisible()) {
+            if (seen.last() == quitIn) {
+                quitIn.clear();
+                later([window] { QTest::keyClick(window->windowHandle(), Qt::Key_F10); });
+            } else if (window->continueButton()->isVisible()) {
                 later([window] { clickAt(window->continueButton()); });
             } else if (!m_answered.contains(modal)) {
                 m_answered.append(modal);
@@ -140,6 +147,7 @@ private:
         const QString name = QString::fromLatin1(window->metaObject()->className()).remove(QStringLiteral("wk::"));
         if (seen.isEmpty() || seen.last() != name)
             seen.append(name);
+        zoom = Twips::zoom();
     }
 
     void answer(QuestionWindow* window)
@@ -311,24 +319,32 @@ private slots:
         QTest::addColumn<int>("question");
         QTest::addColumn<QString>("window");
         QTest::addColumn<double>("points");
-        QTest::newRow("Informationsseite") << 0 << "frm0" << 0.0;
-        QTest::newRow("Mono Choice") << 2 << "frm1" << 2.0;
-        QTest::newRow("Multiple Choice") << 3 << "frm2" << 3.0;
-        QTest::newRow("Offene Frage") << 4 << "frm4" << 2.0;
-        QTest::newRow("Zuordnung") << 5 << "frm3" << 5.0;
-        QTest::newRow("Zuordnung lang in Geheimschrift") << 6 << "frm7" << 4.0;
-        QTest::newRow("Bilder zuordnen") << 7 << "frm9" << 5.0;
-        QTest::newRow("Lückentext") << 8 << "frm6" << 5.0;
+        QTest::addColumn<QStringList>("told"); // what the window's own boxes said
+        QTest::newRow("Informationsseite") << 0 << "frm0" << 0.0 << QStringList{};
+        QTest::newRow("Mono Choice") << 2 << "frm1" << 2.0 << QStringList{};
+        QTest::newRow("Multiple Choice") << 3 << "frm2" << 3.0 << QStringList{};
+        QTest::newRow("Offene Frage") << 4 << "frm4" << 2.0 << QStringList{};
+        QTest::newRow("Zuordnung") << 5 << "frm3" << 5.0 << QStringList{};
+        QTest::newRow("Zuordnung lang in Geheimschrift")
+            << 6 << "frm7" << 4.0 << QStringList{QStringLiteral("Klasse, du hast die Geheimschrift geknackt!")};
+        QTest::newRow("Bilder zuordnen") << 7 << "frm9" << 5.0 << QStringList{};
+        QTest::newRow("Lückentext") << 8 << "frm6" << 5.0 << QStringList{QStringLiteral("Super, alle Ergänzungen stimmen!")};
     }
     void eachTypeOpensInItsWindowAndReportsItsPoints()
     {
         QFETCH(int, question);
         QFETCH(QString, window);
         QFETCH(double, points);
+        QFETCH(QStringList, told);
         Pupil pupil;
         const TryOutResult result = tryQuestion(m_source, 1, question, m_prompt, nullptr);
         QCOMPARE(pupil.seen, QStringList{window});
         QCOMPARE(pupil.problems, QStringList{});
+        QCOMPARE(m_prompt.texts(), told);
+        // The windows have the pupil's size on this screen; the teacher's
+        // program keeps its own zoom.
+        QCOMPARE(pupil.zoom, Twips::fitting(QGuiApplication::primaryScreen()->availableGeometry().size()));
+        QCOMPARE(Twips::zoom(), 1.0);
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.message,
                  window == u"frm0" ? QStringLiteral("Eine Informationsseite hat keine Punkte.")
@@ -337,30 +353,32 @@ private slots:
         QCOMPARE(result.possible, points);
     }
 
-    // F10 in a tried question ends the try, and only the try: the
-    // teacher's window stays open, the points so far are reported.
+    // F10 in a tried window ends the try, and only the try: the teacher's
+    // window stays open, the points so far are reported.
+    void quitKeyEndsTheTryNotTheTeachersProgram_data()
+    {
+        QTest::addColumn<bool>("wholeLesson");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Ausprobieren") << false << "Abgebrochen. Erreicht: 0 von 2 P";
+        QTest::newRow("Lektion spielen") << true << "Lektion abgebrochen nach 2 von 12 Fragen. Erreicht: 0 von 2 P";
+    }
     void quitKeyEndsTheTryNotTheTeachersProgram()
     {
+        QFETCH(bool, wholeLesson);
+        QFETCH(QString, message);
         QWidget teacher;
         teacher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&teacher));
         m_prompt.scriptYesNo(true);
-        QTimer::singleShot(0, [] {
-            QTimer* poll = new QTimer;
-            QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-                if (auto* window = qobject_cast<frm1*>(QApplication::activeModalWidget()); window && window->isVisible()) {
-                    QTest::keyClick(window->windowHandle(), Qt::Key_F10);
-                    poll->deleteLater();
-                }
-            });
-            poll->start(10);
-        });
-        const TryOutResult result = tryQuestion(m_source, 1, 2, m_prompt, &teacher);
+        Pupil pupil;
+        pupil.quitIn = QStringLiteral("frm1");
+        const TryOutResult result =
+            wholeLesson ? playLesson(m_source, 1, m_prompt, &teacher) : tryQuestion(m_source, 1, 2, m_prompt, &teacher);
+        QCOMPARE(pupil.seen.last(), QStringLiteral("frm1"));
         QCOMPARE(m_prompt.texts(), QStringList{QStringLiteral("Du willst aufhören?")});
         QVERIFY(teacher.isVisible());
         QVERIFY(result.ok);
-        QCOMPARE(result.message, QStringLiteral("Abgebrochen. Erreicht: 0 von 2 P"));
-        QCOMPARE(result.possible, 2.0);
+        QCOMPARE(result.message, message);
     }
 
     // A source that does not build is named with the build's own message;
