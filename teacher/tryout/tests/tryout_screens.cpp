@@ -2,7 +2,8 @@
 // course source (the demo course has one of every type there) as the
 // teacher's "Ausprobieren" opens it, and the lesson's grid as "Lektion
 // spielen" shows it. Each window is photographed once it stands, then
-// left with F10; the try's message is printed.
+// left with F10; the try's message is printed, and the time from the
+// teacher's click to the window on screen (the course is built first).
 //
 //   tryout_screens OUTDIR [SOURCE]
 #include "frmmenue.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@ class Photographer : public QObject {
 public:
     explicit Photographer(QString file) : m_file(std::move(file))
     {
+        m_clock.start();
         connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
         m_timer.start(50);
     }
@@ -38,6 +41,8 @@ private:
             return;
         if (auto* menu = qobject_cast<frmMenue*>(modal); menu && !menu->questionGrid()->isVisible())
             return;
+        if (openedMs < 0)
+            openedMs = m_clock.elapsed();
         if (++m_ticks < 4) // a few ticks for pictures drawn after showing
             return;
         if (!m_done) {
@@ -48,7 +53,12 @@ private:
         QTest::keyClick(modal->windowHandle(), Qt::Key_F10);
     }
 
+public:
+    qint64 openedMs = -1; // within the 50 ms this looks
+
+private:
     QString m_file;
+    QElapsedTimer m_clock;
     QTimer m_timer;
     int m_ticks = 0;
     bool m_done = false;
@@ -82,12 +92,12 @@ int main(int argc, char* argv[])
         prompt.scriptYesNo(true);
         Photographer photographer(out + QStringLiteral("/tryout-%1.png").arg(QString::fromLatin1(name)));
         const teacher::TryOutResult result = teacher::tryQuestion(source, 1, index++, prompt, &teacher);
-        std::printf("%s: %s\n", name, qPrintable(result.message));
+        std::printf("%-16s opened after %4lld ms: %s\n", name, photographer.openedMs, qPrintable(result.message));
     }
     RecordingPrompt prompt;
     prompt.scriptYesNo(true);
     Photographer photographer(out + QStringLiteral("/tryout-lektion.png"));
     const teacher::TryOutResult result = teacher::playLesson(source, 1, prompt, &teacher);
-    std::printf("Lektion: %s\n", qPrintable(result.message));
+    std::printf("%-16s opened after %4lld ms: %s\n", "Lektion", photographer.openedMs, qPrintable(result.message));
     return 0;
 }
