@@ -85,6 +85,7 @@ public:
     QStringList seen;     // the question windows met, by class
     QStringList problems; // what did not behave as a pupil expects
     QString quitIn;       // presses F10 in the first window of this class
+    QString deferIn;      // defers the first window of this class
     double zoom = 0;      // the zoom the pupil's windows had
 
     Pupil()
@@ -122,6 +123,9 @@ private:
             if (seen.last() == quitIn) {
                 quitIn.clear();
                 later([window] { QTest::keyClick(window->windowHandle(), Qt::Key_F10); });
+            } else if (seen.last() == deferIn && window->deferButton()) {
+                deferIn.clear();
+                later([window] { clickAt(window->deferButton()); });
             } else if (window->continueButton()->isVisible()) {
                 later([window] { clickAt(window->continueButton()); });
             } else if (!m_answered.contains(modal)) {
@@ -353,32 +357,42 @@ private slots:
         QCOMPARE(result.possible, points);
     }
 
-    // F10 in a tried window ends the try, and only the try: the teacher's
-    // window stays open, the points so far are reported.
-    void quitKeyEndsTheTryNotTheTeachersProgram_data()
+    // A try that ends before an answer says so. F10 ends the try, and only
+    // the try: the teacher's window stays open.
+    void aTryEndedEarlySaysHow_data()
     {
         QTest::addColumn<bool>("wholeLesson");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<bool>("quit"); // else deferred
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Ausprobieren") << false << "Abgebrochen. Erreicht: 0 von 2 P";
-        QTest::newRow("Lektion spielen") << true << "Lektion abgebrochen nach 2 von 12 Fragen. Erreicht: 0 von 2 P";
+        QTest::newRow("F10 in Ausprobieren") << false << 2 << true << "frm1" << "Abgebrochen. Erreicht: 0 von 2 P";
+        QTest::newRow("F10 in Lektion spielen")
+            << true << 0 << true << "frm1" << "Lektion abgebrochen nach 2 von 12 Fragen. Erreicht: 0 von 2 P";
+        QTest::newRow("Zurückstellen") << false << 6 << false << "frm7"
+                                       << "Zurückgestellt: Die Frage bleibt offen, noch keine Punkte.";
     }
-    void quitKeyEndsTheTryNotTheTeachersProgram()
+    void aTryEndedEarlySaysHow()
     {
         QFETCH(bool, wholeLesson);
+        QFETCH(int, question);
+        QFETCH(bool, quit);
+        QFETCH(QString, window);
         QFETCH(QString, message);
         QWidget teacher;
         teacher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&teacher));
         m_prompt.scriptYesNo(true);
         Pupil pupil;
-        pupil.quitIn = QStringLiteral("frm1");
-        const TryOutResult result =
-            wholeLesson ? playLesson(m_source, 1, m_prompt, &teacher) : tryQuestion(m_source, 1, 2, m_prompt, &teacher);
-        QCOMPARE(pupil.seen.last(), QStringLiteral("frm1"));
-        QCOMPARE(m_prompt.texts(), QStringList{QStringLiteral("Du willst aufhören?")});
+        (quit ? pupil.quitIn : pupil.deferIn) = window;
+        const TryOutResult result = wholeLesson ? playLesson(m_source, 1, m_prompt, &teacher)
+                                                : tryQuestion(m_source, 1, question, m_prompt, &teacher);
+        QCOMPARE(pupil.seen.last(), window);
+        QCOMPARE(m_prompt.texts(), quit ? QStringList{QStringLiteral("Du willst aufhören?")} : QStringList{});
         QVERIFY(teacher.isVisible());
         QVERIFY(result.ok);
         QCOMPARE(result.message, message);
+        QCOMPARE(result.earned, 0.0);
     }
 
     // A source that does not build is named with the build's own message;
