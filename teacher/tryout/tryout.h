@@ -16,7 +16,10 @@ namespace wk::teacher {
 // in that temporary folder too, so nothing is written into the teacher's
 // course, the user's real working folder or the class results. The call
 // returns when the windows have closed; F10 or Pause there ends the try-out,
-// not the teacher's program.
+// not the teacher's program. Call it from a window that is not modal: the
+// pupil's end of the program hides every modal window, and a modal window
+// of the teacher's would be hidden with the try. While the try runs, the
+// drive letters of the process (WINKORA_DRIVES) point into its folder.
 
 // sourceFolder: a course source folder (the course/kurs form). lessonIndex
 // 0..5; questionIndex is the index in that lesson's "Fragen" list. The
