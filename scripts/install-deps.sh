@@ -18,10 +18,11 @@ run=(
 # dpkg-shlibdeps (dpkg-dev, which calls objdump from binutils) and tells
 # programs from other files with `file`; strip makes the package small.
 # The teacher program, which the package ships, draws its charts with
-# Qt Charts.
+# Qt Charts; Debian's qt6-charts-dev does not pull in the Qt OpenGL
+# headers its CMake files need, so they are named here.
 package=(
     dpkg-dev binutils file
-    qt6-charts-dev
+    qt6-charts-dev libqt6opengl6-dev
 )
 test=(
     git
