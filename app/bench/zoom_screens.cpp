@@ -1,11 +1,16 @@
 // Pictures of what grows with the zoom and what must fit, for looking at:
 // the feedback window with every long headline, a message box, the
 // information page of the demo course with its picture and after a press
-// on the picture, each at zoom 1 and 1.7.
+// on the picture, the sign-on with its picture and a picture enlarged in
+// the picture viewer, each at zoom 1 and 1.7.
 //
 //   zoom_screens PROGRAM_FOLDER OUTDIR
 #include "forms.h"
 #include "frm0.h"
+#include "frmhallo.h"
+#include "imagecache.h"
+#include "picture.h"
+#include "pictureviewers.h"
 #include "judgementwindows.h"
 #include "modalcloser.h"
 #include "programstate.h"
@@ -87,6 +92,27 @@ int main(int argc, char** argv)
             save(&page, QStringLiteral("%1/infopage-pressed-%2.png").arg(out, z));
             QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, {}, onPicture);
             save(&page, QStringLiteral("%1/infopage-released-%2.png").arg(out, z));
+        }
+
+        // The sign-on, its picture drawn at the size it is shown.
+        {
+            ProgramState signOn;
+            signOn.programFolder = program;
+            frmHallo hallo(signOn, prompt);
+            hallo.show();
+            save(&hallo, QStringLiteral("%1/signon-%2.png").arg(out, z));
+        }
+
+        // A picture of the demo course enlarged, as Bilder zuordnen hands
+        // one over with a right click.
+        {
+            testing::ModalCloser closer;
+            closer.inspect = [&](QWidget* viewer) {
+                save(viewer, QStringLiteral("%1/enlarged-%2.png").arg(out, z));
+            };
+            const QString path = program + QStringLiteral("/LEKTION1\\ARTEN.BMP");
+            showHandedOverPicture(state, prompt, nullptr, path, loadPicture(path), QSize(1590 * 5 / 2, 1590 * 5 / 2),
+                                  QString());
         }
     }
     return 0;
