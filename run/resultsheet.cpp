@@ -100,6 +100,30 @@ ResultLine resultLineOf(const FinishedLesson& f)
     return line;
 }
 
+QList<AnswerLine> answerLinesOf(const FinishedLesson& f)
+{
+    const ResultLine summary = resultLineOf(f);
+    QList<AnswerLine> lines;
+    lines.reserve(f.answers.size());
+    for (const AnsweredQuestion& a : f.answers) {
+        AnswerLine line;
+        line.finished = summary.finished;
+        line.pupil = summary.pupil;
+        line.lesson = summary.lesson;
+        line.mode = summary.mode;
+        line.number = a.number;
+        line.file = a.file;
+        line.heading = a.heading;
+        line.type = questionTypeName(a.type);
+        line.earned = a.earned;
+        line.possible = a.possible;
+        line.gaveUp = a.gaveUp;
+        line.repetition = summary.repetition;
+        lines.append(line);
+    }
+    return lines;
+}
+
 QString resultSheetHtml(const FinishedLesson& f)
 {
     QString lesson = oneLine(f.lessonName);
@@ -249,7 +273,7 @@ void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end,
         } else {
             ok = false;
         }
-        ok = appendResultLine(folder + u'/' + kResultsFileName, line) && ok;
+        ok = appendLessonResult(folder, line, answerLinesOf(lesson)) && ok;
     }
     if (!ok)
         prompt.message(resulttext::notSaved(folder), PromptIcon::Exclamation);

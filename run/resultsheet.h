@@ -40,6 +40,8 @@ struct FinishedLesson {
 FinishedLesson finishedLesson(const ProgramState& state, const LessonEnd& end, const QString& gridPicture,
                               const QDateTime& finished);
 ResultLine resultLineOf(const FinishedLesson& lesson);
+// One line per answered or given-up question, for the answers file.
+QList<AnswerLine> answerLinesOf(const FinishedLesson& lesson);
 QString modeName(std::optional<LessonMode> mode);
 
 // The sheet as rich text; the picture is referenced as "bild:kopf".
