@@ -180,20 +180,30 @@ QString resultSheetHtml(const FinishedLesson& f)
 
 bool writeResultSheet(const FinishedLesson& f, QIODevice& device)
 {
+    PdfPage page;
+    page.title = QStringLiteral("Ergebnisblatt %1 – %2").arg(f.pupil, f.lessonName);
+    page.images = {{kPictureUrl, headPicture(f)}};
+    return writeHtmlPdf(resultSheetHtml(f), page, device);
+}
+
+bool writeHtmlPdf(const QString& html, const PdfPage& layout, QIODevice& device)
+{
     QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Winkora"));
-    writer.setTitle(QStringLiteral("Ergebnisblatt %1 – %2").arg(f.pupil, f.lessonName));
+    writer.setTitle(layout.title);
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&writer);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11);
     document.setDefaultFont(font);
-    document.addResource(QTextDocument::ImageResource, kPictureUrl, headPicture(f));
-    document.setHtml(resultSheetHtml(f));
+    for (const auto& [url, image] : layout.images)
+        document.addResource(QTextDocument::ImageResource, url, image);
+    document.setHtml(html);
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
 

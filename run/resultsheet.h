@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -48,6 +49,16 @@ QString modeName(std::optional<LessonMode> mode);
 QString resultSheetHtml(const FinishedLesson& lesson);
 // Lays the sheet out on A4 pages and writes it as PDF.
 bool writeResultSheet(const FinishedLesson& lesson, QIODevice& device);
+
+// The PDF writer of the sheet for any rich text: A4 with the sheet's
+// margins and font, pages broken where the text needs; images maps the
+// "bild:" names the text uses to their pictures.
+struct PdfPage {
+    QString title;
+    bool landscape = false;
+    QList<std::pair<QUrl, QImage>> images;
+};
+bool writeHtmlPdf(const QString& html, const PdfPage& page, QIODevice& device);
 
 namespace resulttext {
 QString notSaved(const QString& folder);
