@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <list>
 
@@ -472,25 +473,54 @@ std::optional<bool> yesNoOf(QByteArrayView v)
     return std::nullopt;
 }
 
-// Each distinct text of a file becomes one shared QString.
+// Each distinct text of a file becomes one shared QString. The lines of one
+// lesson repeat its name, pupil, date and time, so each column first looks
+// at what the line before held there.
 class Texts {
 public:
-    QString of(QByteArrayView bytes)
+    QString of(QByteArrayView bytes, int column = -1)
     {
+        Last* last = column >= 0 && column < kColumns ? &m_last[column] : nullptr;
+        if (last && last->bytes == bytes)
+            return last->text;
         const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        if (const auto it = m_texts.constFind(key); it != m_texts.cend())
-            return *it;
-        QString text = QString::fromUtf8(bytes);
-        // Undo the guard against spreadsheet formulas.
-        static const QString formulaStarts = QStringLiteral("=+-@\t");
-        if (text.size() > 1 && text.front() == u'\'' && formulaStarts.contains(text[1]))
-            text.remove(0, 1);
-        m_texts.insert(QByteArray(bytes.data(), bytes.size()), text);
-        return text;
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.cend()) {
+            QString text = QString::fromUtf8(bytes);
+            // Undo the guard against spreadsheet formulas.
+            static const QString formulaStarts = QStringLiteral("=+-@\t");
+            if (text.size() > 1 && text.front() == u'\'' && formulaStarts.contains(text[1]))
+                text.remove(0, 1);
+            it = m_texts.insert(QByteArray(bytes.data(), bytes.size()), text);
+        }
+        if (last) {
+            last->bytes = it.key();
+            last->text = *it;
+        }
+        return *it;
+    }
+
+    std::optional<QDateTime> dateTime(QByteArrayView date, QByteArrayView time)
+    {
+        if (m_date == date && m_time == time)
+            return m_dateTime;
+        m_date = date.toByteArray();
+        m_time = time.toByteArray();
+        m_dateTime = dateTimeOf(date, time);
+        return m_dateTime;
     }
 
 private:
+    static constexpr int kColumns = 16;
+    struct Last {
+        QByteArray bytes;
+        QString text;
+    };
     QHash<QByteArray, QString> m_texts;
+    std::array<Last, kColumns> m_last;
+    QByteArray m_date;
+    QByteArray m_time;
+    std::optional<QDateTime> m_dateTime;
 };
 
 std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& newer)
@@ -500,7 +530,7 @@ std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& 
     std::optional<bool> repetition = false;
     if (f.size() >= kFieldCount)
         repetition = yesNoOf(f.at[10]);
-    const auto finished = dateTimeOf(f.at[0], f.at[1]);
+    const auto finished = texts.dateTime(f.at[0], f.at[1]);
     const auto points = decimalOf(f.at[5]);
     const auto possible = decimalOf(f.at[6]);
     const auto percentage = decimalOf(f.at[7]);
@@ -509,15 +539,15 @@ std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& 
     if (!repetition || !finished || !points || !possible || !percentage || !answered || !gaveUp)
         return std::nullopt;
     newer = f.size() > kFieldCount;
-    return ResultLine{*finished,   texts.of(f.at[2]), texts.of(f.at[3]), texts.of(f.at[4]), *points, *possible,
-                      *percentage, *answered,         *gaveUp,           *repetition};
+    return ResultLine{*finished,   texts.of(f.at[2], 2), texts.of(f.at[3], 3), texts.of(f.at[4], 4), *points,
+                      *possible,   *percentage,         *answered,            *gaveUp,              *repetition};
 }
 
 std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& newer)
 {
     if (f.size() < kAnswerFieldCount)
         return std::nullopt;
-    const auto finished = dateTimeOf(f.at[0], f.at[1]);
+    const auto finished = texts.dateTime(f.at[0], f.at[1]);
     const auto number = wholeOf(f.at[5]);
     const auto earned = decimalOf(f.at[9]);
     const auto possible = decimalOf(f.at[10]);
@@ -528,13 +558,13 @@ std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& 
     newer = f.size() > kAnswerFieldCount;
     AnswerLine a;
     a.finished = *finished;
-    a.pupil = texts.of(f.at[2]);
-    a.lesson = texts.of(f.at[3]);
-    a.mode = texts.of(f.at[4]);
+    a.pupil = texts.of(f.at[2], 2);
+    a.lesson = texts.of(f.at[3], 3);
+    a.mode = texts.of(f.at[4], 4);
     a.number = *number;
-    a.file = texts.of(f.at[6]);
-    a.heading = texts.of(f.at[7]);
-    a.type = texts.of(f.at[8]);
+    a.file = texts.of(f.at[6], 6);
+    a.heading = texts.of(f.at[7], 7);
+    a.type = texts.of(f.at[8], 8);
     a.earned = *earned;
     a.possible = *possible;
     a.gaveUp = *gaveUp;
