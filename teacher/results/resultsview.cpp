@@ -183,6 +183,10 @@ ResultsView::ResultsView(Prompt& prompt, QWidget* parent)
     split->addWidget(sheetsBox);
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
+    auto* legend = new QLabel(QStringLiteral("Je Lektion: letzter / bester Durchgang in Prozent, gefärbt nach den "
+                                             "Urteilsstufen der Lektion (grün: gut, rot: noch schwach)."));
+    legend->setWordWrap(true);
+    classLayout->addWidget(legend);
     classLayout->addWidget(split, 1);
     auto* actions = new QHBoxLayout;
     auto button = [&](const QString& text, const QString& name) {
@@ -486,10 +490,11 @@ void ResultsView::showQuestions()
 {
     if (m_filling)
         return;
-    QChart* chart = m_questionChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    // A new chart each time: axes taken off a chart leave their labels behind.
+    QChart* chart = newChart();
+    QChart* old = m_questionChart->chart();
+    m_questionChart->setChart(chart);
+    delete old;
     m_statsLesson = m_questionLesson->currentText();
     ResultsFilter dates = filter();
     dates.lesson.clear(); // the lesson is chosen on this page
@@ -562,10 +567,10 @@ void ResultsView::showHistory()
 {
     if (m_filling)
         return;
-    QChart* chart = m_historyChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    QChart* chart = newChart();
+    QChart* old = m_historyChart->chart();
+    m_historyChart->setChart(chart);
+    delete old;
     const QString pupil = m_pupil->currentText();
     const QList<LessonHistory> history = pupilHistory(m_data.results, pupil, filter(), m_course);
     chart->setTitle(history.isEmpty() ? QStringLiteral("Keine Ergebnisse")

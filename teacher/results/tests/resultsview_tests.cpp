@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -213,6 +214,20 @@ private slots:
         auto* axis = qobject_cast<QBarCategoryAxis*>(chartView->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(axis);
         QCOMPARE(axis->categories(), (QStringList{"1. Frage A.001", "2. Frage B.004", "3. Frage C.006"}));
+
+        // Drawn again (the files grew), the old labels are gone from the picture.
+        m_view->reload();
+        const auto shownLabels = [&] {
+            QStringList shown;
+            for (const QGraphicsItem* item : m_view->findChild<QChartView*>("fragen")->scene()->items()) {
+                const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                if (text && text->isVisible() && text->toPlainText().contains(". Frage "))
+                    shown.append(text->toPlainText());
+            }
+            shown.sort();
+            return shown;
+        };
+        QTRY_COMPARE(shownLabels(), (QStringList{"1. Frage A.001", "2. Frage B.004", "3. Frage C.006"}));
     }
 
     void clickingABarAsksTheEditorForThatQuestion()
