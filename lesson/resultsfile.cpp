@@ -611,18 +611,12 @@ void forEachLine(QByteArrayView bytes, qsizetype from, F&& line)
 }
 
 template <class Read, class Parse>
-Read readLines(const QString& csvPath, bool answers, Parse parse)
+Read parseLines(const QByteArray& bytes, bool answers, Parse parse)
 {
     Read read;
-    QFile file(csvPath);
-    read.state.exists = file.exists();
-    if (!read.state.exists || !file.open(QIODevice::ReadOnly))
-        return read;
-    const QByteArray bytes = file.readAll();
-    read.state.readable = file.error() == QFile::NoError;
+    read.state.exists = true;
+    read.state.readable = true;
     read.state.size = bytes.size();
-    if (!read.state.readable)
-        return read;
     const qsizetype start = bodyStart(bytes, answers);
     read.state.ours = start >= 0;
     if (!read.state.ours)
@@ -647,6 +641,28 @@ Read readLines(const QString& csvPath, bool answers, Parse parse)
         }
     });
     return read;
+}
+
+template <class Read, class Parse>
+Read readLines(const QString& csvPath, bool answers, Parse parse)
+{
+    QFile file(csvPath);
+    if (!file.exists()) {
+        Read missing;
+        return missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        Read unreadable;
+        unreadable.state.exists = true;
+        return unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) {
+        Read unreadable;
+        unreadable.state.exists = true;
+        return unreadable;
+    }
+    return parseLines<Read>(bytes, answers, parse);
 }
 
 // ---- deleting -------------------------------------------------------------
@@ -738,6 +754,16 @@ DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& wh
 }
 
 } // namespace
+
+ResultsRead parseResults(const QByteArray& bytes)
+{
+    return parseLines<ResultsRead>(bytes, false, resultFromFields);
+}
+
+AnswersRead parseAnswers(const QByteArray& bytes)
+{
+    return parseLines<AnswersRead>(bytes, true, answerFromFields);
+}
 
 ResultsRead readResults(const QString& csvPath)
 {

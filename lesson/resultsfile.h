@@ -130,6 +130,9 @@ struct AnswersRead {
 };
 ResultsRead readResults(const QString& csvPath);
 AnswersRead readAnswers(const QString& csvPath);
+// The same from a file's bytes.
+ResultsRead parseResults(const QByteArray& bytes);
+AnswersRead parseAnswers(const QByteArray& bytes);
 
 // What deleting found and did: the lines that went from each file.
 struct DeleteOutcome {

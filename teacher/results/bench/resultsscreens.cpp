@@ -1,7 +1,7 @@
-// Screenshots of the results page on a class folder that a few pupils made
-// by playing the course of a program folder: each pupil finishes lessons
-// several times over a few weeks, getting better, with the lines written by
-// Winkora's own writer.
+// Screenshots of the results page on a class folder as a few pupils working
+// through the course of a program folder would leave it: each pupil finishes
+// lessons once to three times over a few weeks, getting better; the lines
+// are written by Winkora's own writer.
 //
 //   results_screens PROGRAM_FOLDER OUTPUT_FOLDER [RESULTS_FOLDER]
 #include "classresults.h"
