@@ -19,6 +19,11 @@
 #include <cstring>
 #include <list>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace wk {
 
 namespace {
@@ -741,12 +746,24 @@ DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& wh
     for (const Rewrite* r : {&*answers, &*results}) {
         if (r->removed == 0)
             continue;
+#ifdef Q_OS_UNIX
+        // The new file is the teacher's; it keeps the group of the old one
+        // (where the teacher belongs to it), so the pupils' accounts that
+        // share a class folder through their group can still append.
+        struct stat old {};
+        const bool known = ::stat(QFile::encodeName(r->path).constData(), &old) == 0;
+#endif
         QSaveFile file(r->path);
         if (!file.open(QIODevice::WriteOnly) || file.write(r->content) != r->content.size() || !file.commit()) {
             outcome.error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden; sie bleibt, wie sie war.")
                                 .arg(QDir::toNativeSeparators(r->path));
             return outcome;
         }
+#ifdef Q_OS_UNIX
+        if (known && ::chown(QFile::encodeName(r->path).constData(), uid_t(-1), old.st_gid) != 0) {
+            // Not a member of that group: the folder's own rules hold.
+        }
+#endif
         (r == &*answers ? outcome.answerLines : outcome.resultLines) = r->removed;
     }
     outcome.ok = true;

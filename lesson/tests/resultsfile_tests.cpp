@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -360,6 +361,14 @@ TEST(AnswersFile, DeletingAPupilOrAYearTakesTheirLinesFromBothFilesAndNothingEls
     // A damaged line still names Lena; a half line stays unfinished at the end.
     ASSERT_TRUE(appendToFile(folder + "/Antworten.csv", "16.12.2026;09:05:07;Lena;Winkel;kaputt\r\n16.12.2026;10"));
     const QByteArray resultsBefore = readFile(folder + "/Ergebnisse.csv").value();
+    // A class folder shared through a group: the pupils' accounts write to
+    // the file as members of its group, so the new file keeps both.
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(folder + "/Ergebnisse.csv", shared));
+#ifdef Q_OS_UNIX
+    const gid_t classGroup = geteuid() == 0 ? 100 : getegid(); // root can hand it any group
+    ASSERT_EQ(chown(QFile::encodeName(folder + "/Ergebnisse.csv").constData(), uid_t(-1), classGroup), 0);
+#endif
 
     DeleteOutcome gone = deletePupilLines(folder, "Lena");
     EXPECT_TRUE(gone.ok) << gone.error.toStdString();
@@ -375,6 +384,12 @@ TEST(AnswersFile, DeletingAPupilOrAYearTakesTheirLinesFromBothFilesAndNothingEls
     QByteArray expected = resultsBefore;
     expected.remove(expected.indexOf(formatResultLine(line("Lena"))), formatResultLine(line("Lena")).size());
     EXPECT_EQ(readFile(folder + "/Ergebnisse.csv").value(), expected);
+    EXPECT_EQ(QFile::permissions(folder + "/Ergebnisse.csv") & 0x7077, shared & 0x7077);
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(folder + "/Ergebnisse.csv").constData(), &info), 0);
+    EXPECT_EQ(info.st_gid, classGroup);
+#endif
 
     gone = deleteLinesBefore(folder, QDate(2025, 8, 1));
     EXPECT_TRUE(gone.ok);
