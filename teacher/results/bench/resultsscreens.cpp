@@ -118,6 +118,9 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         view.grab().save(output + u'/' + QString::fromLatin1(shot.file));
     }
+    tabs->setCurrentIndex(0);
+    if (!view.exportPdf(output + QStringLiteral("/klasse.pdf")))
+        std::fprintf(stderr, "the PDF page could not be written\n");
     std::printf("%lld result lines, %lld answer lines; screenshots in %s\n", qlonglong(view.data().results.size()),
                 qlonglong(view.data().answers.size()), qPrintable(output));
     return 0;
