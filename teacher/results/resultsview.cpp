@@ -219,7 +219,21 @@ ResultsView::ResultsView(Prompt& prompt, QWidget* parent)
     m_questionChart = new QChartView(newChart());
     m_questionChart->setObjectName(QStringLiteral("fragen"));
     m_questionChart->setRenderHint(QPainter::Antialiasing);
-    questionLayout->addWidget(m_questionChart, 1);
+    m_questionTable = new QTableWidget;
+    m_questionTable->setObjectName(QStringLiteral("fragenTabelle"));
+    m_questionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_questionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_questionTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_questionTable->verticalHeader()->hide();
+    m_questionTable->horizontalHeader()->setStretchLastSection(true);
+    m_questionTable->setToolTip(QStringLiteral("Doppelklick oder Eingabetaste öffnet die Frage im Editor."));
+    auto* questionSplit = new QSplitter(Qt::Vertical);
+    questionSplit->addWidget(m_questionChart);
+    questionSplit->addWidget(m_questionTable);
+    questionSplit->setStretchFactor(0, 3);
+    questionSplit->setStretchFactor(1, 1);
+    questionSplit->setSizes({650, 250});
+    questionLayout->addWidget(questionSplit, 1);
     m_tabs->addTab(questionPage, QStringLiteral("Fragen"));
 
     // One pupil
@@ -263,6 +277,9 @@ ResultsView::ResultsView(Prompt& prompt, QWidget* parent)
     connect(m_questionLesson, &QComboBox::currentIndexChanged, this, [this] { showQuestions(); });
     connect(m_pupil, &QComboBox::currentIndexChanged, this, [this] { showHistory(); });
     connect(m_classTable, &QTableWidget::cellDoubleClicked, this, &ResultsView::openCell);
+    connect(m_questionTable, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) {
+        requestQuestion(m_questionTable->item(item->row(), 0)->data(Qt::UserRole).toString());
+    });
     connect(m_classTable, &QTableWidget::currentCellChanged, this, [this] { showSheets(); });
     connect(m_sheets, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { openSheet(item->data(Qt::UserRole).toString()); });
@@ -520,9 +537,7 @@ void ResultsView::showQuestions()
     }
     auto* series = new QHorizontalBarSeries;
     series->append({full, mean, gaveUp});
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(3);
+    // The exact figures stand in the table below; labels on thin bars would overlap.
     chart->addSeries(series);
     auto* questions = new QBarCategoryAxis;
     questions->append(categories);
@@ -547,20 +562,49 @@ void ResultsView::showQuestions()
                 .arg(s.heading.simplified(), s.file, s.type, QString::number(s.tries), QString::number(s.full),
                      QString::number(s.gaveUp), pointsText(s.meanPoints()), pointsText(s.possible)));
     });
+    const QStringList heads = {QStringLiteral("Nr."),       QStringLiteral("Frage"),
+                               QStringLiteral("Fragetyp"),  QStringLiteral("Versuche"),
+                               QStringLiteral("Volle Punkte"), QStringLiteral("Mittel"),
+                               QStringLiteral("Aufgegeben")};
+    m_questionTable->clear();
+    m_questionTable->setColumnCount(static_cast<int>(heads.size()));
+    m_questionTable->setHorizontalHeaderLabels(heads);
+    m_questionTable->setRowCount(static_cast<int>(m_stats.size()));
+    for (int row = 0; row < m_stats.size(); ++row) {
+        const QuestionStats& s = m_stats[m_stats.size() - 1 - row]; // hardest first
+        const QStringList cells = {
+            s.number > 0 ? QString::number(s.number) : QStringLiteral("–"),
+            s.heading.simplified() + QStringLiteral(" (") + s.file + u')',
+            s.type,
+            QString::number(s.tries),
+            QStringLiteral("%1 (%2)").arg(QString::number(s.full), percentText(s.fullShare() * 100)),
+            QStringLiteral("%1 von %2 P").arg(pointsText(s.meanPoints()), pointsText(s.possible)),
+            QString::number(s.gaveUp),
+        };
+        for (int c = 0; c < cells.size(); ++c)
+            m_questionTable->setItem(row, c, new QTableWidgetItem(cells[c]));
+        m_questionTable->item(row, 0)->setData(Qt::UserRole, s.file);
+    }
+    m_questionTable->resizeColumnsToContents();
+
     // Room for every question's three bars and its label.
-    m_questionChart->setMinimumHeight(std::min<int>(120 + 36 * static_cast<int>(m_stats.size()), 600));
+    m_questionChart->setMinimumHeight(std::min<int>(100 + 20 * static_cast<int>(m_stats.size()), 320));
 }
 
 void ResultsView::barClicked(int index)
 {
-    if (index < 0 || index >= m_stats.size())
-        return;
+    if (index >= 0 && index < m_stats.size())
+        requestQuestion(m_stats[index].file);
+}
+
+void ResultsView::requestQuestion(const QString& file)
+{
     const CourseLesson* lesson = findLesson(m_course, m_statsLesson);
     if (!lesson) {
         tell(QStringLiteral("Die Lektion „%1“ gehört nicht zum geöffneten Kurs.").arg(m_statsLesson));
         return;
     }
-    emit questionRequested(lesson->index, m_stats[index].file);
+    emit questionRequested(lesson->index, file);
 }
 
 void ResultsView::showHistory()

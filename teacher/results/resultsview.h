@@ -80,6 +80,7 @@ private:
     void openCell(int row, int column);
     void openSheet(const QString& path);
     void barClicked(int index);
+    void requestQuestion(const QString& file);
     void chooseFolder();
     void saveAs(bool pdf);
     void deletePupil();
@@ -111,6 +112,7 @@ private:
     QListWidget* m_sheets = nullptr;
     QComboBox* m_questionLesson = nullptr;
     QChartView* m_questionChart = nullptr;
+    QTableWidget* m_questionTable = nullptr; // the same figures as numbers, hardest first
     QComboBox* m_pupil = nullptr;
     QChartView* m_historyChart = nullptr;
 

@@ -248,6 +248,28 @@ private slots:
         QCOMPARE(asked[0][1].toString(), QStringLiteral("C.006"));
     }
 
+    // The same figures as numbers; the keyboard opens a question too.
+    void theQuestionTableListsTheFiguresAndOpensAQuestionByKey()
+    {
+        QSignalSpy asked(m_view.get(), &ResultsView::questionRequested);
+        m_view->findChild<QTabWidget*>("ansichten")->setCurrentIndex(1);
+        auto* table = m_view->findChild<QTableWidget*>("fragenTabelle");
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->rowCount(), 3);
+        QStringList first;
+        for (int c = 0; c < table->columnCount(); ++c)
+            first.append(table->item(0, c)->text());
+        QCOMPARE(first, (QStringList{"3", "Frage C.006 (C.006)", "Mono Choice", "5", "1 (20,0 %)", "0,80 von 2,00 P", "1"}));
+        QCOMPARE(table->item(2, 1)->text(), QStringLiteral("Frage A.001 (A.001)"));
+
+        click(table->viewport(), table->visualItemRect(table->item(0, 1)).center());
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0][1].toString(), QStringLiteral("B.004"));
+    }
+
     void aPupilsHistoryIsALinePerLesson()
     {
         auto* pupil = m_view->findChild<QComboBox*>("kind");
