@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <list>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -615,21 +616,14 @@ void forEachLine(QByteArrayView bytes, qsizetype from, F&& line)
     }
 }
 
+// Reads the whole lines of a part of a file into read.
 template <class Read, class Parse>
-Read parseLines(const QByteArray& bytes, bool answers, Parse parse)
+void parseChunk(QByteArrayView chunk, bool answers, Parse parse, Read& read)
 {
-    Read read;
-    read.state.exists = true;
-    read.state.readable = true;
-    read.state.size = bytes.size();
-    const qsizetype start = bodyStart(bytes, answers);
-    read.state.ours = start >= 0;
-    if (!read.state.ours)
-        return read;
     Fields fields;
     Texts texts;
-    read.lines.reserve(bytes.size() / (answers ? 110 : 80));
-    forEachLine(bytes, start, [&](QByteArrayView text, QByteArrayView, bool complete) {
+    read.lines.reserve(chunk.size() / (answers ? 110 : 80));
+    forEachLine(chunk, 0, [&](QByteArrayView text, QByteArrayView, bool complete) {
         if (!complete) {
             read.state.unfinished = true;
             return;
@@ -645,6 +639,37 @@ Read parseLines(const QByteArray& bytes, bool answers, Parse parse)
             ++read.state.damaged;
         }
     });
+}
+
+// A class folder's answers file grows to tens of megabytes over a school
+// year: past this size its second half is read on a second thread.
+constexpr qsizetype kSplitBytes = 1024 * 1024;
+
+template <class Read, class Parse>
+Read parseLines(const QByteArray& bytes, bool answers, Parse parse)
+{
+    Read read;
+    read.state.exists = true;
+    read.state.readable = true;
+    read.state.size = bytes.size();
+    const qsizetype start = bodyStart(bytes, answers);
+    read.state.ours = start >= 0;
+    if (!read.state.ours)
+        return read;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(start);
+    const qsizetype lineEnd = body.size() > kSplitBytes ? body.indexOf('\n', body.size() / 2) : -1;
+    if (lineEnd < 0) {
+        parseChunk(body, answers, parse, read);
+        return read;
+    }
+    Read second;
+    std::thread other([&] { parseChunk(body.sliced(lineEnd + 1), answers, parse, second); });
+    parseChunk(body.first(lineEnd + 1), answers, parse, read);
+    other.join();
+    read.lines.append(std::move(second.lines));
+    read.state.damaged += second.state.damaged;
+    read.state.newer += second.state.newer;
+    read.state.unfinished = second.state.unfinished;
     return read;
 }
 

@@ -347,6 +347,28 @@ TEST(AnswersFile, ReadingSaysWhatItSkippedAndReadsWhatANewerVersionWrote)
     EXPECT_TRUE(results.lines.isEmpty());
 }
 
+// A year's answers file is read in two halves at once: the halves meet at a
+// line end, in order, with every count.
+TEST(AnswersFile, ALargeFileReadsInOrderWithEveryCount)
+{
+    QByteArray bytes = bom() + answersHeader();
+    constexpr int kLines = 30000; // about 3 MB
+    for (int i = 0; i < kLines; ++i) {
+        bytes += formatAnswerLine(answer(QStringLiteral("Kind%1").arg(i), 1 + i % 24, 1));
+        if (i == kLines / 2 || i == kLines - 10)
+            bytes += "16.12.2026;09:05:07;kaputt\r\n";
+    }
+    bytes += formatAnswerLine(answer("Halb", 1, 1)).left(30);
+    const AnswersRead read = parseAnswers(bytes);
+    ASSERT_EQ(read.lines.size(), kLines);
+    for (int i = 0; i < kLines; i += 997)
+        ASSERT_EQ(read.lines[i].pupil, QStringLiteral("Kind%1").arg(i)) << i;
+    EXPECT_EQ(read.lines.last().pupil, QStringLiteral("Kind%1").arg(kLines - 1));
+    EXPECT_EQ(read.lines.last().number, 1 + (kLines - 1) % 24);
+    EXPECT_EQ(read.state.damaged, 2);
+    EXPECT_TRUE(read.state.unfinished);
+}
+
 TEST(AnswersFile, DeletingAPupilOrAYearTakesTheirLinesFromBothFilesAndNothingElse)
 {
     QTemporaryDir dir;
