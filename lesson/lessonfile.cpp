@@ -56,6 +56,21 @@ std::optional<int> questionTypeCode(const QString& fileName)
     }
 }
 
+QString questionTypeName(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Informationsseite");
+    case 1: return QStringLiteral("Mono Choice");
+    case 2: return QStringLiteral("Multiple Choice");
+    case 3: return QStringLiteral("Zuordnung");
+    case 4: return QStringLiteral("Offene Frage");
+    case 6: return QStringLiteral("Lückentext");
+    case 7: return QStringLiteral("Zuordnung lang");
+    case 9: return QStringLiteral("Bilder zuordnen");
+    default: return {};
+    }
+}
+
 QString unknownQuestionMessage(const QString& name)
 {
     return QStringLiteral("Keine Frage der aktuellen Version. Frage wird weggelassen: ") + name;

@@ -62,6 +62,10 @@ inline constexpr int kMaxQuestions = 24;
 // every character that is not a question type of this version.
 std::optional<int> questionTypeCode(const QString& fileName);
 
+// The German name of a question type ("Mono Choice", "Lückentext"), empty
+// for a code that is none.
+QString questionTypeName(int code);
+
 // The critical message for a skipped question line.
 QString unknownQuestionMessage(const QString& name);
 

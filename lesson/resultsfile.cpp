@@ -8,8 +8,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QVarLengthArray>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <list>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace wk {
 
@@ -62,9 +76,10 @@ bool plausible(const QStringList& fields)
     static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+,\\d{2}$"));
     static const QRegularExpression whole(QStringLiteral("^\\d+$"));
+    // A newer version may add columns at the end; what this one knows still reads.
     const bool repetitionField =
         fields.size() == kOldFieldCount
-        || (fields.size() == kFieldCount && (fields[10] == QStringLiteral("ja") || fields[10] == QStringLiteral("nein")));
+        || (fields.size() >= kFieldCount && (fields[10] == QStringLiteral("ja") || fields[10] == QStringLiteral("nein")));
     return repetitionField && date.match(fields[0]).hasMatch() && time.match(fields[1]).hasMatch()
         && decimal.match(fields[5]).hasMatch() && decimal.match(fields[6]).hasMatch()
         && decimal.match(fields[7]).hasMatch() && whole.match(fields[8]).hasMatch()
@@ -125,6 +140,11 @@ QString resultsFolder(const ResultSettings& settings)
     return documents + u'/' + kDefaultResultsFolderName;
 }
 
+QString csvText(const QString& text)
+{
+    return csvField(text, true);
+}
+
 QByteArray resultsHeader()
 {
     return QStringLiteral("Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;Beantwortet;"
@@ -150,46 +170,140 @@ QByteArray formatResultLine(const ResultLine& l)
     return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool appendResultLine(const QString& csvPath, const ResultLine& line, QString* error)
+namespace {
+
+struct Append {
+    QString path;
+    QByteArray header;
+    QByteArray lines;
+};
+
+// Holds the lock of a folder's results files for as long as it lives.
+class ResultsLock {
+public:
+    explicit ResultsLock(const QString& folder) : m_lock(resultsLockPath(folder))
+    {
+        // Appending takes milliseconds and rewriting a year's lines about a
+        // second: a lock older than this is left by a program that died on
+        // another computer of a shared folder (on this one Qt sees the
+        // holder is gone at once).
+        m_lock.setStaleLockTime(10000);
+    }
+    bool take() { return m_lock.tryLock(10000); }
+    // A folder that refuses the lock file refuses the results files too.
+    bool refused() const { return m_lock.error() == QLockFile::PermissionError; }
+
+private:
+    QLockFile m_lock;
+};
+
+QString lockedMessage(const QString& path)
+{
+    return QStringLiteral("Die Datei %1 ist gesperrt.").arg(path);
+}
+
+QString readOnlyMessage(const QString& folder)
+{
+    return QStringLiteral("In den Ordner %1 darf nicht geschrieben werden.").arg(QDir::toNativeSeparators(folder));
+}
+
+// Each file's lines go out in a single unbuffered write, so a killed program
+// leaves whole lines or none.
+bool appendLocked(const QString& folder, const QList<Append>& appends, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    const QFileInfo info(csvPath);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(info.absolutePath()));
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(folder));
 
-    QLockFile lock(csvPath + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(10000))
-        return fail(QStringLiteral("Die Datei %1 ist gesperrt.").arg(csvPath));
+    ResultsLock lock(folder);
+    if (!lock.take())
+        return fail(lock.refused() ? readOnlyMessage(folder) : lockedMessage(appends.value(0).path));
 
-    QFile file(csvPath);
-    QByteArray content;
-    if (!file.exists() || QFileInfo(csvPath).size() == 0) {
-        content = kBom + resultsHeader();
-    } else {
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(csvPath));
-        file.seek(file.size() - 1);
-        // A line an older crash left unfinished keeps its own line, where
-        // reading skips it, instead of swallowing the start of this one.
-        if (file.read(1) != "\n")
-            content = "\r\n";
+    for (const Append& a : appends) {
+        QFile file(a.path);
+        QByteArray content;
+        if (!file.exists() || QFileInfo(a.path).size() == 0) {
+            content = kBom + a.header;
+        } else {
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.path));
+            file.seek(file.size() - 1);
+            // A line an older crash left unfinished keeps its own line, where
+            // reading skips it, instead of swallowing the start of this one.
+            if (file.read(1) != "\n")
+                content = "\r\n";
+            file.close();
+        }
+        content += a.lines;
+
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return fail(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(a.path));
+        const bool written = file.write(content) == content.size();
         file.close();
+        if (!written)
+            return fail(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(a.path));
     }
-    content += formatResultLine(line);
-
-    // Unbuffered, the line reaches the file in a single write.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return fail(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(csvPath));
-    const bool written = file.write(content) == content.size();
-    file.close();
-    if (!written)
-        return fail(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(csvPath));
     return true;
+}
+
+} // namespace
+
+QString resultsLockPath(const QString& folder)
+{
+    // The name older versions lock for the class results file alone, so
+    // they and this one take turns on a shared folder.
+    return folder + u'/' + kResultsFileName + QStringLiteral(".lock");
+}
+
+QByteArray answersHeader()
+{
+    return QStringLiteral("Datum;Uhrzeit;Vorname;Lektion;Modus;Nr.;Datei;Überschrift;Fragetyp;Punkte;"
+                          "Mögliche Punkte;Aufgegeben;Wiederholung\r\n")
+        .toUtf8();
+}
+
+QByteArray formatAnswerLine(const AnswerLine& l)
+{
+    const QStringList fields = {
+        l.finished.toString(QStringLiteral("dd.MM.yyyy")),
+        l.finished.toString(QStringLiteral("HH:mm:ss")),
+        csvField(l.pupil, true),
+        csvField(l.lesson, true),
+        csvField(l.mode, true),
+        QString::number(std::max(l.number, 0)),
+        csvField(l.file, true),
+        csvField(l.heading, true),
+        csvField(l.type, true),
+        number(l.earned),
+        number(l.possible),
+        l.gaveUp ? QStringLiteral("ja") : QStringLiteral("nein"),
+        l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
+    };
+    return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
+}
+
+bool appendResultLine(const QString& csvPath, const ResultLine& line, QString* error)
+{
+    const QString folder = QFileInfo(csvPath).absolutePath();
+    return appendLocked(folder, {{csvPath, resultsHeader(), formatResultLine(line)}}, error);
+}
+
+bool appendLessonResult(const QString& folder, const ResultLine& line, const QList<AnswerLine>& answers,
+                        QString* error)
+{
+    QList<Append> appends;
+    if (!answers.isEmpty()) {
+        QByteArray lines;
+        for (const AnswerLine& a : answers)
+            lines += formatAnswerLine(a);
+        appends.append({folder + u'/' + kAnswersFileName, answersHeader(), lines});
+    }
+    appends.append({folder + u'/' + kResultsFileName, resultsHeader(), formatResultLine(line)});
+    return appendLocked(folder, appends, error);
 }
 
 QStringList splitResultLine(const QString& line)
@@ -238,6 +352,488 @@ QList<QStringList> readResultLines(const QString& csvPath)
             lines.append(fields);
     }
     return lines;
+}
+
+namespace {
+
+// ---- reading ------------------------------------------------------------
+// A class folder holds hundreds of thousands of lines, so reading works on
+// the bytes: fields are views into the file, only quoted ones are copied,
+// and each distinct text becomes a QString once.
+
+constexpr int kAnswerFieldCount = 13;
+
+struct Fields {
+    QVarLengthArray<QByteArrayView, 16> at;
+    std::list<QByteArray> unquoted; // keeps the texts the views of quoted fields show
+
+    qsizetype size() const { return at.size(); }
+};
+
+// Splits a line (without its end) at the semicolons outside quotes, as
+// formatResultLine and formatAnswerLine quote.
+void splitFields(QByteArrayView line, Fields& out)
+{
+    out.at.clear();
+    out.unquoted.clear();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (;;) {
+        if (p < end && *p == '"') {
+            QByteArray& value = out.unquoted.emplace_back();
+            ++p;
+            while (p < end) {
+                if (*p == '"') {
+                    if (p + 1 < end && p[1] == '"') {
+                        value += '"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                value += *p++;
+            }
+            // Text after the closing quote belongs to the field too.
+            while (p < end && *p != ';')
+                value += *p++;
+            out.at.append(QByteArrayView(value));
+        } else {
+            const char* semicolon = static_cast<const char*>(std::memchr(p, ';', end - p));
+            const char* stop = semicolon ? semicolon : end;
+            out.at.append(QByteArrayView(p, stop - p));
+            p = stop;
+        }
+        if (p >= end)
+            return;
+        ++p; // the semicolon
+        if (p == end) {
+            out.at.append(QByteArrayView());
+            return;
+        }
+    }
+}
+
+bool digits(QByteArrayView v, qsizetype from, qsizetype count)
+{
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+int digitsValue(QByteArrayView v, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = value * 10 + (v[i] - '0');
+    return value;
+}
+
+std::optional<QDateTime> dateTimeOf(QByteArrayView date, QByteArrayView time)
+{
+    if (date.size() != 10 || date[2] != '.' || date[5] != '.' || !digits(date, 0, 2) || !digits(date, 3, 2)
+        || !digits(date, 6, 4))
+        return std::nullopt;
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':' || !digits(time, 0, 2) || !digits(time, 3, 2)
+        || !digits(time, 6, 2))
+        return std::nullopt;
+    const QDate d(digitsValue(date, 6, 4), digitsValue(date, 3, 2), digitsValue(date, 0, 2));
+    const QTime t(digitsValue(time, 0, 2), digitsValue(time, 3, 2), digitsValue(time, 6, 2));
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t, Qt::UTC);
+}
+
+// "-12,50" as number() writes it: digits, a comma, two digits.
+std::optional<double> decimalOf(QByteArrayView v)
+{
+    const bool negative = !v.isEmpty() && v[0] == '-';
+    if (negative)
+        v = v.sliced(1);
+    const qsizetype n = v.size();
+    if (n < 4 || n > 15 || v[n - 3] != ',' || !digits(v, 0, n - 3) || !digits(v, n - 2, 2))
+        return std::nullopt;
+    qint64 hundredths = 0;
+    for (qsizetype i = 0; i < n - 3; ++i)
+        hundredths = hundredths * 10 + (v[i] - '0');
+    hundredths = hundredths * 100 + digitsValue(v, n - 2, 2);
+    const double value = static_cast<double>(hundredths) / 100;
+    return negative ? -value : value;
+}
+
+std::optional<int> wholeOf(QByteArrayView v)
+{
+    if (v.isEmpty() || v.size() > 9 || !digits(v, 0, v.size()))
+        return std::nullopt;
+    return digitsValue(v, 0, v.size());
+}
+
+std::optional<bool> yesNoOf(QByteArrayView v)
+{
+    if (v == "ja")
+        return true;
+    if (v == "nein")
+        return false;
+    return std::nullopt;
+}
+
+// Each distinct text of a file becomes one shared QString. The lines of one
+// lesson repeat its name, pupil, date and time, so each column first looks
+// at what the line before held there.
+class Texts {
+public:
+    QString of(QByteArrayView bytes, int column = -1)
+    {
+        Last* last = column >= 0 && column < kColumns ? &m_last[column] : nullptr;
+        if (last && last->bytes == bytes)
+            return last->text;
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.cend()) {
+            QString text = QString::fromUtf8(bytes);
+            // Undo the guard against spreadsheet formulas.
+            static const QString formulaStarts = QStringLiteral("=+-@\t");
+            if (text.size() > 1 && text.front() == u'\'' && formulaStarts.contains(text[1]))
+                text.remove(0, 1);
+            it = m_texts.insert(QByteArray(bytes.data(), bytes.size()), text);
+        }
+        if (last) {
+            last->bytes = it.key();
+            last->text = *it;
+        }
+        return *it;
+    }
+
+    std::optional<QDateTime> dateTime(QByteArrayView date, QByteArrayView time)
+    {
+        if (m_date == date && m_time == time)
+            return m_dateTime;
+        m_date = date.toByteArray();
+        m_time = time.toByteArray();
+        m_dateTime = dateTimeOf(date, time);
+        return m_dateTime;
+    }
+
+private:
+    static constexpr int kColumns = 16;
+    struct Last {
+        QByteArray bytes;
+        QString text;
+    };
+    QHash<QByteArray, QString> m_texts;
+    std::array<Last, kColumns> m_last;
+    QByteArray m_date;
+    QByteArray m_time;
+    std::optional<QDateTime> m_dateTime;
+};
+
+std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& newer)
+{
+    if (f.size() < kOldFieldCount)
+        return std::nullopt;
+    std::optional<bool> repetition = false;
+    if (f.size() >= kFieldCount)
+        repetition = yesNoOf(f.at[10]);
+    const auto finished = texts.dateTime(f.at[0], f.at[1]);
+    const auto points = decimalOf(f.at[5]);
+    const auto possible = decimalOf(f.at[6]);
+    const auto percentage = decimalOf(f.at[7]);
+    const auto answered = wholeOf(f.at[8]);
+    const auto gaveUp = wholeOf(f.at[9]);
+    if (!repetition || !finished || !points || !possible || !percentage || !answered || !gaveUp)
+        return std::nullopt;
+    newer = f.size() > kFieldCount;
+    return ResultLine{*finished,   texts.of(f.at[2], 2), texts.of(f.at[3], 3), texts.of(f.at[4], 4), *points,
+                      *possible,   *percentage,         *answered,            *gaveUp,              *repetition};
+}
+
+std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& newer)
+{
+    if (f.size() < kAnswerFieldCount)
+        return std::nullopt;
+    const auto finished = texts.dateTime(f.at[0], f.at[1]);
+    const auto number = wholeOf(f.at[5]);
+    const auto earned = decimalOf(f.at[9]);
+    const auto possible = decimalOf(f.at[10]);
+    const auto gaveUp = yesNoOf(f.at[11]);
+    const auto repetition = yesNoOf(f.at[12]);
+    if (!finished || !number || !earned || !possible || !gaveUp || !repetition)
+        return std::nullopt;
+    newer = f.size() > kAnswerFieldCount;
+    AnswerLine a;
+    a.finished = *finished;
+    a.pupil = texts.of(f.at[2], 2);
+    a.lesson = texts.of(f.at[3], 3);
+    a.mode = texts.of(f.at[4], 4);
+    a.number = *number;
+    a.file = texts.of(f.at[6], 6);
+    a.heading = texts.of(f.at[7], 7);
+    a.type = texts.of(f.at[8], 8);
+    a.earned = *earned;
+    a.possible = *possible;
+    a.gaveUp = *gaveUp;
+    a.repetition = *repetition;
+    return a;
+}
+
+// The header of the first version of a file; later versions add columns.
+QByteArrayView firstHeader(bool answers)
+{
+    return answers ? QByteArrayView("Datum;Uhrzeit;Vorname;Lektion;Modus;Nr.;Datei;\xC3\x9C" "berschrift;Fragetyp;"
+                                    "Punkte;M\xC3\xB6gliche Punkte;Aufgegeben;Wiederholung")
+                   : QByteArrayView("Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;M\xC3\xB6gliche Punkte;Prozent;"
+                                    "Beantwortet;Aufgegeben");
+}
+
+// Where the lines of a file start after its BOM and header; -1 when the
+// file does not start with a header of ours.
+qsizetype bodyStart(QByteArrayView bytes, bool answers)
+{
+    qsizetype start = bytes.startsWith(kBom) ? kBom.size() : 0;
+    if (start == bytes.size())
+        return start; // empty
+    const QByteArrayView header = firstHeader(answers);
+    if (!bytes.sliced(start).startsWith(header))
+        return -1;
+    const qsizetype lineEnd = bytes.indexOf('\n', start);
+    return lineEnd < 0 ? bytes.size() : lineEnd + 1;
+}
+
+// Calls line(view, complete) for every line after the header.
+template <class F>
+void forEachLine(QByteArrayView bytes, qsizetype from, F&& line)
+{
+    const char* p = bytes.data() + from;
+    const char* const end = bytes.data() + bytes.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* stop = lf ? lf : end;
+        const char* textEnd = stop > p && stop[-1] == '\r' ? stop - 1 : stop;
+        line(QByteArrayView(p, textEnd - p), QByteArrayView(p, (lf ? lf + 1 : end) - p), lf != nullptr);
+        p = lf ? lf + 1 : end;
+    }
+}
+
+// Reads the whole lines of a part of a file into read.
+template <class Read, class Parse>
+void parseChunk(QByteArrayView chunk, bool answers, Parse parse, Read& read)
+{
+    Fields fields;
+    Texts texts;
+    read.lines.reserve(chunk.size() / (answers ? 110 : 80));
+    forEachLine(chunk, 0, [&](QByteArrayView text, QByteArrayView, bool complete) {
+        if (!complete) {
+            read.state.unfinished = true;
+            return;
+        }
+        if (text.isEmpty())
+            return;
+        splitFields(text, fields);
+        bool newer = false;
+        if (auto line = parse(fields, texts, newer)) {
+            read.lines.append(std::move(*line));
+            read.state.newer += newer;
+        } else {
+            ++read.state.damaged;
+        }
+    });
+}
+
+// A class folder's answers file grows to tens of megabytes over a school
+// year: past this size its second half is read on a second thread.
+constexpr qsizetype kSplitBytes = 1024 * 1024;
+
+template <class Read, class Parse>
+Read parseLines(const QByteArray& bytes, bool answers, Parse parse)
+{
+    Read read;
+    read.state.exists = true;
+    read.state.readable = true;
+    read.state.size = bytes.size();
+    const qsizetype start = bodyStart(bytes, answers);
+    read.state.ours = start >= 0;
+    if (!read.state.ours)
+        return read;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(start);
+    const qsizetype lineEnd = body.size() > kSplitBytes ? body.indexOf('\n', body.size() / 2) : -1;
+    if (lineEnd < 0) {
+        parseChunk(body, answers, parse, read);
+        return read;
+    }
+    Read second;
+    std::thread other([&] { parseChunk(body.sliced(lineEnd + 1), answers, parse, second); });
+    parseChunk(body.first(lineEnd + 1), answers, parse, read);
+    other.join();
+    read.lines.append(std::move(second.lines));
+    read.state.damaged += second.state.damaged;
+    read.state.newer += second.state.newer;
+    read.state.unfinished = second.state.unfinished;
+    return read;
+}
+
+template <class Read, class Parse>
+Read readLines(const QString& csvPath, bool answers, Parse parse)
+{
+    QFile file(csvPath);
+    if (!file.exists()) {
+        Read missing;
+        return missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        Read unreadable;
+        unreadable.state.exists = true;
+        return unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) {
+        Read unreadable;
+        unreadable.state.exists = true;
+        return unreadable;
+    }
+    return parseLines<Read>(bytes, answers, parse);
+}
+
+// ---- deleting -------------------------------------------------------------
+
+struct Rewrite {
+    QString path;
+    QByteArray content;
+    int removed = 0;
+};
+
+// Decides over one file's lines; nullopt and the error when the file may
+// not be rewritten. drop(fields, complete) says whether a line goes.
+template <class Drop>
+std::optional<Rewrite> rewritten(const QString& path, bool answers, Drop drop, QString* error)
+{
+    Rewrite r{path, {}, 0};
+    QFile file(path);
+    if (!file.exists())
+        return r;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const qsizetype start = bodyStart(bytes, answers);
+    if (start < 0) {
+        *error = QStringLiteral("Die Datei %1 ist keine Ergebnisdatei von Winkora; sie bleibt, wie sie ist.")
+                     .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    r.content = bytes.left(start);
+    Fields fields;
+    forEachLine(bytes, start, [&](QByteArrayView text, QByteArrayView whole, bool complete) {
+        splitFields(text, fields);
+        if (!text.isEmpty() && drop(fields, complete))
+            ++r.removed;
+        else
+            r.content += whole;
+    });
+    return r;
+}
+
+template <class Drop>
+DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& whileLocked, Drop drop)
+{
+    DeleteOutcome outcome;
+    ResultsLock lock(folder);
+    if (!QFileInfo(folder).isDir()) {
+        outcome.error = QStringLiteral("Den Ordner %1 gibt es nicht (mehr).").arg(QDir::toNativeSeparators(folder));
+        return outcome;
+    }
+    if (!lock.take()) {
+        if (lock.refused()) {
+            outcome.error = readOnlyMessage(folder) + QStringLiteral(" Es wurde nichts gelöscht.");
+            return outcome;
+        }
+        outcome.error = QStringLiteral("Die Ergebnisdateien in %1 sind gerade gesperrt. Bitte gleich noch einmal "
+                                       "versuchen.")
+                            .arg(QDir::toNativeSeparators(folder));
+        return outcome;
+    }
+    // Both files are decided before either is replaced, so a file that is
+    // not ours leaves the other one untouched too.
+    const auto answers = rewritten(folder + u'/' + kAnswersFileName, true, [&](const Fields& f, bool complete) {
+        return drop(f, complete, true);
+    }, &outcome.error);
+    if (!answers)
+        return outcome;
+    const auto results = rewritten(folder + u'/' + kResultsFileName, false, [&](const Fields& f, bool complete) {
+        return drop(f, complete, false);
+    }, &outcome.error);
+    if (!results)
+        return outcome;
+    if (whileLocked)
+        whileLocked();
+    for (const Rewrite* r : {&*answers, &*results}) {
+        if (r->removed == 0)
+            continue;
+#ifdef Q_OS_UNIX
+        // The new file is the teacher's; it keeps the group of the old one
+        // (where the teacher belongs to it), so the pupils' accounts that
+        // share a class folder through their group can still append.
+        struct stat old {};
+        const bool known = ::stat(QFile::encodeName(r->path).constData(), &old) == 0;
+#endif
+        QSaveFile file(r->path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(r->content) != r->content.size() || !file.commit()) {
+            outcome.error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden; sie bleibt, wie sie war.")
+                                .arg(QDir::toNativeSeparators(r->path));
+            return outcome;
+        }
+#ifdef Q_OS_UNIX
+        if (known && ::chown(QFile::encodeName(r->path).constData(), uid_t(-1), old.st_gid) != 0) {
+            // Not a member of that group: the folder's own rules hold.
+        }
+#endif
+        (r == &*answers ? outcome.answerLines : outcome.resultLines) = r->removed;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace
+
+ResultsRead parseResults(const QByteArray& bytes)
+{
+    return parseLines<ResultsRead>(bytes, false, resultFromFields);
+}
+
+AnswersRead parseAnswers(const QByteArray& bytes)
+{
+    return parseLines<AnswersRead>(bytes, true, answerFromFields);
+}
+
+ResultsRead readResults(const QString& csvPath)
+{
+    return readLines<ResultsRead>(csvPath, false, resultFromFields);
+}
+
+AnswersRead readAnswers(const QString& csvPath)
+{
+    return readLines<AnswersRead>(csvPath, true, answerFromFields);
+}
+
+DeleteOutcome deletePupilLines(const QString& folder, const QString& pupil, const std::function<void()>& whileLocked)
+{
+    // A damaged line under the pupil's name goes too: it still names them.
+    Texts texts;
+    return deleteLines(folder, whileLocked, [&](const Fields& f, bool, bool) {
+        return f.size() > 2 && texts.of(f.at[2]) == pupil;
+    });
+}
+
+DeleteOutcome deleteLinesBefore(const QString& folder, const QDate& before, const std::function<void()>& whileLocked)
+{
+    return deleteLines(folder, whileLocked, [&](const Fields& f, bool complete, bool) {
+        if (!complete || f.size() < 2)
+            return false;
+        const auto finished = dateTimeOf(f.at[0], f.at[1]);
+        return finished && finished->date() < before;
+    });
 }
 
 QString resultSheetFileName(const QString& pupil, const QString& lesson, const QDateTime& finished)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace wk {
 
 // Whether finished lessons leave a result sheet and a line in the class
@@ -46,11 +48,50 @@ struct ResultLine {
     bool repetition = false; // a run of the error file, not the whole lesson
 };
 
+// A text as a field of these files: on one line, guarded against being
+// read as a formula, quoted when it holds a semicolon or a quote.
+QString csvText(const QString& text);
+
 QByteArray resultsHeader();
 // Semicolon-separated, German decimal commas, ending in CR LF; line breaks
 // inside a text become blanks. Texts that would start a spreadsheet formula
 // are defused with a leading apostrophe.
 QByteArray formatResultLine(const ResultLine& line);
+
+// One question a pupil answered or gave up in a finished lesson: a line of
+// the answers file beside the class results file.
+struct AnswerLine {
+    QDateTime finished;
+    QString pupil;
+    QString lesson;
+    QString mode;
+    int number = 0; // 1-based place in the lesson (or in the error file)
+    QString file;   // the question file as the lesson names it
+    QString heading;
+    QString type;   // the question type's German name
+    double earned = 0;
+    double possible = 0;
+    bool gaveUp = false;
+    bool repetition = false;
+};
+
+inline const QString kAnswersFileName = QStringLiteral("Antworten.csv");
+
+QByteArray answersHeader();
+// The same rules as formatResultLine.
+QByteArray formatAnswerLine(const AnswerLine& line);
+
+// The lock file both results files of a folder share: whoever holds it may
+// append to or rewrite either file.
+QString resultsLockPath(const QString& folder);
+
+// Appends the lesson's line to the class results file and one line per
+// answer to the answers file of the folder, under the one lock and with one
+// write per file. The answers go first, so a line in the class results file
+// always has its answers beside it. On failure the error names the cause in
+// German. No answers: the answers file is left alone.
+bool appendLessonResult(const QString& folder, const ResultLine& line, const QList<AnswerLine>& answers,
+                        QString* error = nullptr);
 
 // Appends one line to the results file, writing the BOM and the header when
 // the file is new. Appends of several programs at once are serialized by a
@@ -64,6 +105,52 @@ bool appendResultLine(const QString& csvPath, const ResultLine& line, QString* e
 QList<QStringList> readResultLines(const QString& csvPath);
 // Splits one line of the file into fields; quotes as written by formatResultLine.
 QStringList splitResultLine(const QString& line);
+
+// What reading one results file found besides its lines. Reading takes no
+// lock, so a pupil's program never waits for a teacher who reads.
+struct ResultsFileState {
+    bool exists = false;
+    bool readable = false;
+    bool ours = false;   // the header is one this program writes (or the file is empty)
+    int damaged = 0;     // complete lines that are not ours or not whole; skipped
+    bool unfinished = false; // a last line without its end (a program killed while writing)
+    int newer = 0;       // lines with more columns than this version knows, read as far as it knows them
+    qint64 size = 0;
+};
+
+// Read lines carry their date and time as written, as wall-clock time (UTC
+// spec): the file does not say which zone the pupil's computer was in.
+struct ResultsRead {
+    ResultsFileState state;
+    QList<ResultLine> lines;
+};
+struct AnswersRead {
+    ResultsFileState state;
+    QList<AnswerLine> lines;
+};
+ResultsRead readResults(const QString& csvPath);
+AnswersRead readAnswers(const QString& csvPath);
+// The same from a file's bytes.
+ResultsRead parseResults(const QByteArray& bytes);
+AnswersRead parseAnswers(const QByteArray& bytes);
+
+// What deleting found and did: the lines that went from each file.
+struct DeleteOutcome {
+    bool ok = false;
+    int resultLines = 0;
+    int answerLines = 0;
+    QString error; // German, for the teacher
+};
+// Removes a pupil's lines (and any damaged line under that name) from both
+// files of the folder, or every line of a lesson finished before a date.
+// Under the lock, each file replaced as a whole, so a writer waits and a
+// reader sees the old or the new file. A file that is not ours is never
+// touched. whileLocked runs with the lock held, after the files are read and
+// before they are replaced (tests start a writer there that must wait).
+DeleteOutcome deletePupilLines(const QString& folder, const QString& pupil,
+                               const std::function<void()>& whileLocked = {});
+DeleteOutcome deleteLinesBefore(const QString& folder, const QDate& before,
+                                const std::function<void()>& whileLocked = {});
 
 // "Lena_Winkel_2026-12-16_13-45-02.pdf": characters a file system refuses
 // become "_", so a pupil's name can never reach another folder.

@@ -100,6 +100,30 @@ ResultLine resultLineOf(const FinishedLesson& f)
     return line;
 }
 
+QList<AnswerLine> answerLinesOf(const FinishedLesson& f)
+{
+    const ResultLine summary = resultLineOf(f);
+    QList<AnswerLine> lines;
+    lines.reserve(f.answers.size());
+    for (const AnsweredQuestion& a : f.answers) {
+        AnswerLine line;
+        line.finished = summary.finished;
+        line.pupil = summary.pupil;
+        line.lesson = summary.lesson;
+        line.mode = summary.mode;
+        line.number = a.number;
+        line.file = a.file;
+        line.heading = a.heading;
+        line.type = questionTypeName(a.type);
+        line.earned = a.earned;
+        line.possible = a.possible;
+        line.gaveUp = a.gaveUp;
+        line.repetition = summary.repetition;
+        lines.append(line);
+    }
+    return lines;
+}
+
 QString resultSheetHtml(const FinishedLesson& f)
 {
     QString lesson = oneLine(f.lessonName);
@@ -156,20 +180,30 @@ QString resultSheetHtml(const FinishedLesson& f)
 
 bool writeResultSheet(const FinishedLesson& f, QIODevice& device)
 {
+    PdfPage page;
+    page.title = QStringLiteral("Ergebnisblatt %1 – %2").arg(f.pupil, f.lessonName);
+    page.images = {{kPictureUrl, headPicture(f)}};
+    return writeHtmlPdf(resultSheetHtml(f), page, device);
+}
+
+bool writeHtmlPdf(const QString& html, const PdfPage& layout, QIODevice& device)
+{
     QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Winkora"));
-    writer.setTitle(QStringLiteral("Ergebnisblatt %1 – %2").arg(f.pupil, f.lessonName));
+    writer.setTitle(layout.title);
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&writer);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11);
     document.setDefaultFont(font);
-    document.addResource(QTextDocument::ImageResource, kPictureUrl, headPicture(f));
-    document.setHtml(resultSheetHtml(f));
+    for (const auto& [url, image] : layout.images)
+        document.addResource(QTextDocument::ImageResource, url, image);
+    document.setHtml(html);
     const QSizeF page(writer.width(), writer.height());
     document.setPageSize(page);
 
@@ -249,7 +283,7 @@ void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end,
         } else {
             ok = false;
         }
-        ok = appendResultLine(folder + u'/' + kResultsFileName, line) && ok;
+        ok = appendLessonResult(folder, line, answerLinesOf(lesson)) && ok;
     }
     if (!ok)
         prompt.message(resulttext::notSaved(folder), PromptIcon::Exclamation);

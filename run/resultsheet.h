@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -40,12 +41,24 @@ struct FinishedLesson {
 FinishedLesson finishedLesson(const ProgramState& state, const LessonEnd& end, const QString& gridPicture,
                               const QDateTime& finished);
 ResultLine resultLineOf(const FinishedLesson& lesson);
+// One line per answered or given-up question, for the answers file.
+QList<AnswerLine> answerLinesOf(const FinishedLesson& lesson);
 QString modeName(std::optional<LessonMode> mode);
 
 // The sheet as rich text; the picture is referenced as "bild:kopf".
 QString resultSheetHtml(const FinishedLesson& lesson);
 // Lays the sheet out on A4 pages and writes it as PDF.
 bool writeResultSheet(const FinishedLesson& lesson, QIODevice& device);
+
+// The PDF writer of the sheet for any rich text: A4 with the sheet's
+// margins and font, pages broken where the text needs; images maps the
+// "bild:" names the text uses to their pictures.
+struct PdfPage {
+    QString title;
+    bool landscape = false;
+    QList<std::pair<QUrl, QImage>> images;
+};
+bool writeHtmlPdf(const QString& html, const PdfPage& page, QIODevice& device);
 
 namespace resulttext {
 QString notSaved(const QString& folder);

@@ -91,6 +91,8 @@ void ProgramState::recordAnswer(bool gaveUp)
     AnsweredQuestion answer;
     answer.number = currentQuestion + 1;
     answer.gaveUp = gaveUp;
+    answer.file = lesson.questions.value(currentQuestion).trimmed();
+    answer.type = questionTypeCode(answer.file).value_or(-1);
     // A question that was never loaded earned nothing and offered nothing.
     if (questionLoaded) {
         answer.heading = questionHeading;

@@ -19,6 +19,8 @@ struct AnsweredQuestion {
     double earned = 0;
     double possible = 0;
     bool gaveUp = false;
+    QString file; // the question file as the lesson names it
+    int type = -1; // its type code
 };
 
 // The one program-wide state: who is signed on, which lesson runs, the points

@@ -233,6 +233,12 @@ bool filesReadBack(const ProgramState& state, const std::optional<QByteArray>& s
             std::fprintf(stderr, "the class results file has damaged lines\n");
             fine = false;
         }
+        // Every answered question of those lessons has its line beside them.
+        const AnswersRead answers = readAnswers(folder + u'/' + kAnswersFileName);
+        if (answers.state.damaged > 0 || answers.state.unfinished || (written > 0 && answers.lines.isEmpty())) {
+            std::fprintf(stderr, "the answers file has damaged or missing lines\n");
+            fine = false;
+        }
         const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QString& sheet : sheets) {
             if (!readFile(folder + u'/' + sheet).value_or(QByteArray()).startsWith("%PDF-")) {

@@ -44,7 +44,9 @@ private slots:
                                      Value::number(10)};
         m_state.lesson.judgementTexts = {"Hervorragend!", "Sehr gut! Bei den Winkeln fehlen nur Kleinigkeiten.",
                                          "Gut.", "Anfang.", "Lies nach.", "Nicht aufgeben!"};
-        m_state.answers = {{2, "Winkelarten <b>", 3, 3, false}, {3, "Scheitel", 0, 2, true}, {5, "Messen", 2.5, 4, false}};
+        m_state.answers = {{2, "Winkelarten <b>", 3, 3, false, "L1F02.001", 1},
+                           {3, "Scheitel", 0, 2, true, "L1F03.006", 6},
+                           {5, "Messen", 2.5, 4, false, "L1F05.004", 4}};
         m_state.earnedPoints = 5.5;
         m_state.possiblePoints = 9;
         m_state.results = ResultSettings{true, m_dir->path() + QStringLiteral("/Klasse 5a")};
@@ -65,6 +67,16 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0], (QStringList{"16.12.2026", "10:30:00", "Lena; \"Lu\"", "Winkel", "Übung", "5,50", "9,00",
                                        "61,11", "3", "1", "nein"}));
+        // One line per answer beside it, under the same name, lesson and time.
+        const QList<QByteArray> answerLines = readFile(folder + QStringLiteral("/Antworten.csv")).value().split('\n');
+        QCOMPARE(answerLines.size(), 5); // header, three answers, nothing after the last line end
+        QCOMPARE(answerLines[2], QByteArray("16.12.2026;10:30:00;\"Lena; \"\"Lu\"\"\";Winkel;Übung;3;L1F03.006;Scheitel;"
+                                            "Lückentext;0,00;2,00;ja;nein\r"));
+        const AnswersRead answers = readAnswers(folder + QStringLiteral("/Antworten.csv"));
+        QCOMPARE(answers.lines.size(), 3);
+        QCOMPARE(answers.lines[0].type, QStringLiteral("Mono Choice"));
+        QCOMPARE(answers.lines[2].file, QStringLiteral("L1F05.004"));
+        QCOMPARE(answers.lines[2].earned, 2.5);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("poppler-utils are not installed");
@@ -114,7 +126,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("poppler-utils are not installed");
-        m_state.answers = {{2, "Winkelarten", 3, 3, false}, {3, "Messen", 1, 3, false}};
+        m_state.answers = {{2, "Winkelarten", 3, 3, false, "L1F02.001", 1}, {3, "Messen", 1, 3, false, "L1F03.004", 4}};
         m_state.earnedPoints = 4;
         m_state.possiblePoints = 5; // one point more than the rows
         m_state.workingFolder = QStringLiteral("C:\\VEK-TMP\\");
@@ -136,6 +148,9 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].mid(5, 3), (QStringList{"4,00", "6,00", "66,67"}));
         QCOMPARE(lines[0].last(), QStringLiteral("ja"));
+        const AnswersRead answers = readAnswers(m_state.results->folder + QStringLiteral("/Antworten.csv"));
+        QCOMPARE(answers.lines.size(), 2);
+        QVERIFY(answers.lines[0].repetition && answers.lines[1].repetition);
     }
 
     void theLessonsGridPictureHeadsTheSheet()
@@ -178,7 +193,7 @@ private slots:
         m_state.answers.clear();
         for (int i = 1; i <= 48; ++i) // every question given up once and answered again
             m_state.answers.append({(i + 1) / 2, QStringLiteral("Eine recht lange Überschrift der Frage %1").arg(i), 1, 2,
-                                    i % 2 == 1});
+                                    i % 2 == 1, QStringLiteral("F%1.001").arg(i), 1});
         const QString sheet = m_dir->path() + QStringLiteral("/lang.pdf");
         QFile file(sheet);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -90,6 +90,7 @@ TEST(ProgramState, AQuestionIsBookedOnceAndItsRecordHoldsItsFallback)
 {
     ProgramState s;
     s.startRun();
+    s.lesson.questions = {"A.001", "B.001", "C.001", " L1F04.004 "};
     s.beginQuestion(3);
     s.loadQuestion(2, QStringLiteral("Winkel"));
     s.addFallbackPoints(1);
@@ -104,6 +105,8 @@ TEST(ProgramState, AQuestionIsBookedOnceAndItsRecordHoldsItsFallback)
     ASSERT_EQ(s.answers.size(), 1);
     EXPECT_EQ(s.answers[0].earned, 1);
     EXPECT_EQ(s.answers[0].possible, 3);
+    EXPECT_EQ(s.answers[0].file, "L1F04.004"); // the teacher's records name the file and its type
+    EXPECT_EQ(s.answers[0].type, 4);
 
     s.startRun();
     EXPECT_FALSE(s.scored(3));
