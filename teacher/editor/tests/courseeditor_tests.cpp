@@ -340,9 +340,8 @@ private slots:
         QCOMPARE(name, QString("BILD_A.PNG"));
         QCOMPARE(doc.addPicture(1, file), QString("BILD_A2.PNG"));
         QCOMPARE(doc.unusedPictures().size(), 3);
-        const auto [lesson, question] = firstOfType(doc, 1);
-        doc.setQuestionField(lesson, question, "Fragebild", name);
-        QCOMPARE(doc.unusedPictures().size(), lesson == 1 ? 2 : 3);
+        doc.setQuestionField(1, doc.addQuestion(1, 1), "Fragebild", name);
+        QCOMPARE(doc.unusedPictures(), (QStringList{m_course + "/LEKTION1/BILD_A2.PNG", m_course + "/LEKTION4/TETRIS.BMP.svg"}));
         QString error;
         QVERIFY(doc.addPicture(1, m_course + "/LEKTION1.json", &error).isEmpty());
         QCOMPARE(error, QString("„LEKTION1.json“ ist kein Bild der Art PNG, JPEG, BMP, SVG oder WMF."));
