@@ -407,4 +407,36 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
     return result;
 }
 
+QList<CourseText> sourceTexts(const CourseSource& course)
+{
+    QList<CourseText> texts;
+    for (const SourceLesson& l : course.lessons) {
+        const auto lesson = l.editable() ? lessonOf(l) : std::nullopt;
+        if (!lesson)
+            continue;
+        const QString file = QStringLiteral("LEKTION%1.VEK").arg(l.index);
+        for (const auto& [field, text] : lessonTexts(*lesson))
+            texts.append({file, field, text});
+        const QString folder = l.head.value(QStringLiteral("Fragenordner")).toString();
+        for (const SourceQuestion& q : l.questions) {
+            for (auto it = q.fields.values.begin(); it != q.fields.values.end(); ++it) {
+                if (it.value().isString() && it.key() != u"Datei")
+                    texts.append({folder + q.file(), it.key(), it.value().toString()});
+            }
+        }
+    }
+    return texts;
+}
+
+std::optional<Finding> passwordTrap(const SourceLesson& lesson, const QList<CourseText>& texts)
+{
+    const QString password = lesson.head.value(QStringLiteral("Passwort")).toString();
+    if (!lesson.editable() || password.trimmed().isEmpty())
+        return std::nullopt;
+    const auto places = passwordPlaces(password, texts);
+    if (places.isEmpty())
+        return std::nullopt;
+    return Finding{Finding::Level::Warning, QStringLiteral("Passwort"), passwordTrapText(password, places)};
+}
+
 } // namespace wk::course

@@ -84,5 +84,10 @@ struct LessonFindings {
     bool any() const;
 };
 LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& lesson);
+// Every text a pupil may read in the lessons (lesson fields and the questions'
+// texts), for the password check across the course.
+QList<CourseText> sourceTexts(const CourseSource& course);
+// The password trap of one lesson against those texts; nullopt for none.
+std::optional<Finding> passwordTrap(const SourceLesson& lesson, const QList<CourseText>& texts);
 
 } // namespace wk::course

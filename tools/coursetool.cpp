@@ -413,19 +413,6 @@ private:
             m_texts.append({file, field, text});
     }
 
-    // Every text of a lesson a pupil may read; the password itself is not one.
-    static QList<std::pair<QString, QString>> lessonTexts(const Lesson& l)
-    {
-        QList<std::pair<QString, QString>> fields = {
-            {QStringLiteral("Name"), l.head.name},
-            {QStringLiteral("Überschrift"), l.head.heading},
-            {QStringLiteral("Beschreibung"), l.head.description},
-            {QStringLiteral("Bemerkung"), l.head.remark},
-            {QStringLiteral("Fremdprogramm-Text"), l.outsideDescription}};
-        for (int k = 0; k < 6; ++k)
-            fields.append({QStringLiteral("Urteil X%1").arg(k), l.judgementTexts[k]});
-        return fields;
-    }
 
     Report& m_report;
     QString m_folder;

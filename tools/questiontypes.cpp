@@ -461,6 +461,19 @@ double labelTwips(const QString& text, const QFont& font)
     return QFontMetricsF(font).horizontalAdvance(text) * Twips::kPerPixel / Twips::zoom();
 }
 
+QList<std::pair<QString, QString>> lessonTexts(const Lesson& l)
+{
+    QList<std::pair<QString, QString>> fields = {
+        {QStringLiteral("Name"), l.head.name},
+        {QStringLiteral("Überschrift"), l.head.heading},
+        {QStringLiteral("Beschreibung"), l.head.description},
+        {QStringLiteral("Bemerkung"), l.head.remark},
+        {QStringLiteral("Fremdprogramm-Text"), l.outsideDescription}};
+    for (int k = 0; k < 6; ++k)
+        fields.append({QStringLiteral("Urteil X%1").arg(k), l.judgementTexts[k]});
+    return fields;
+}
+
 void checkLessonHead(const Lesson& l, Findings& f)
 {
     if (!l.head.lessonMode())

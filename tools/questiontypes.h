@@ -91,6 +91,9 @@ QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonConte
 // The checks of a lesson's own fields (its head, its question count and,
 // when every question could be read, its total possible points).
 void checkLessonHead(const Lesson& l, Findings& f);
+// Every text of a lesson a pupil may read, with its field; the password
+// itself is not one.
+QList<std::pair<QString, QString>> lessonTexts(const Lesson& l);
 void checkLessonPoints(const Lesson& l, std::optional<double> possible, Findings& f);
 
 // The lesson file's fields in readable form.

@@ -118,11 +118,17 @@ void CourseDocument::apply(int index, const SourceLesson& lesson)
 void CourseDocument::recheck(int index)
 {
     const SourceLesson& l = m_course.lessons[index];
-    if (!l.editable()) {
-        m_findings[index] = {QList<Finding>{Finding{Finding::Level::Error, {}, l.error}}, {}};
-        return;
+    if (!l.editable())
+        m_checked[index] = {QList<Finding>{Finding{Finding::Level::Error, {}, l.error}}, {}};
+    else
+        m_checked[index] = checkSourceLesson(m_course.folder, l);
+    // A password can be given away by a text of any lesson.
+    const QList<CourseText> texts = sourceTexts(m_course);
+    for (int k = 0; k < 6; ++k) {
+        m_findings[k] = m_checked[k];
+        if (const auto trap = passwordTrap(m_course.lessons[k], texts))
+            m_findings[k].lesson.append(*trap);
     }
-    m_findings[index] = checkSourceLesson(m_course.folder, l);
 }
 
 void CourseDocument::replaceLesson(int index, const SourceLesson& lesson, const QString& what, const QString& mergeKey)
@@ -362,6 +368,7 @@ QStringList CourseDocument::unusedPictures() const
                 unused.append(QDir(folder).filePath(f));
         }
     }
+    unused.sort();
     return unused;
 }
 

@@ -68,7 +68,8 @@ private:
     QString newQuestionFile(int lesson, int typeCode) const;
 
     course::CourseSource m_course;
-    std::array<course::LessonFindings, 6> m_findings;
+    std::array<course::LessonFindings, 6> m_checked;  // each lesson's own check
+    std::array<course::LessonFindings, 6> m_findings; // with the password traps across lessons
     QUndoStack m_undo;
 };
 

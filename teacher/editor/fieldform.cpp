@@ -83,6 +83,8 @@ FieldForm::FieldForm(const QList<FieldInfo>& fields, const QList<QStringList>& g
     : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
+    // Never squeezed below what the rows need; the scroll area scrolls instead.
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
     m_general = new QLabel(this);
     m_general->setObjectName(QStringLiteral("problem:"));
     m_general->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -123,21 +125,26 @@ FieldForm::FieldForm(const QList<FieldInfo>& fields, const QList<QStringList>& g
         QStringList helps;
         for (const FieldInfo& r : row) {
             placed.insert(r.name);
+            QHBoxLayout* target = line;
             if (r.name != f.name) {
                 m_order.append(r.name);
+                // A switch sits beside the first field; every other field of
+                // the row gets a line of its own with its name.
                 if (r.kind != FieldKind::YesNo) {
+                    target = new QHBoxLayout;
+                    cellLayout->addLayout(target);
                     auto* small = new QLabel(r.label + u':', cell);
-                    line->addWidget(small);
+                    small->setMinimumWidth(small->fontMetrics().horizontalAdvance(QStringLiteral("Oberes Bild-Text 5: ")));
+                    target->addWidget(small);
                 }
             }
             QWidget* e = makeEditor(r);
             e->setParent(cell);
-            line->addWidget(e, r.kind == FieldKind::YesNo ? 0 : 1);
+            target->addWidget(e, r.kind == FieldKind::YesNo ? 0 : 1);
             helps.append(r.help);
         }
         auto* help = new QLabel(helps.first(), cell);
         help->setStyleSheet(QStringLiteral("color: #606060;"));
-        help->setWordWrap(true);
         help->setToolTip(helps.join(u'\n'));
         cellLayout->addWidget(help);
         for (const FieldInfo& r : row) {

@@ -196,15 +196,18 @@ private slots:
         auto* password = qobject_cast<QLineEdit*>(editor.form()->editor("Passwort"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         password->setFocus();
-        QTest::keyClicks(password, "Geheim");
-        QCOMPARE(doc.lesson(1).head.value("Passwort").toString(), QString("Geheim"));
+        QTest::keyClicks(password, "Zirkel42");
+        QCOMPARE(doc.lesson(1).head.value("Passwort").toString(), QString("Zirkel42"));
         // The password guessed from the lesson's own description is a trap.
         auto* description = qobject_cast<QPlainTextEdit*>(editor.form()->editor("Beschreibung"));
         description->setFocus();
-        QTest::keyClicks(description, " Geheim");
+        QVERIFY(editor.form()->problem("Passwort").isEmpty());
+        QTest::keyClicks(description, "Zirkel42 ");
+        QVERIFY2(editor.form()->problem("Passwort").startsWith("Falle: "), qPrintable(editor.form()->problem("Passwort")));
+        QVERIFY(editor.lessonList()->item(1)->data(Qt::UserRole + 1).toBool());
         shot(editor, QStringLiteral("lesson"));
         QVERIFY(doc.save().isEmpty());
-        QCOMPARE(parse(*readFile(m_course + "/LEKTION1.json")).value("Passwort").toString(), QString("Geheim"));
+        QCOMPARE(parse(*readFile(m_course + "/LEKTION1.json")).value("Passwort").toString(), QString("Zirkel42"));
     }
 
     void questionsAreAddedDuplicatedMovedAndDeletedUpTo24()
