@@ -1,0 +1,138 @@
+#include "coursesource.h"
+#include "coursetool.h"
+
+#include "files.h"
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wk::course;
+
+namespace {
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(path, target);
+    }
+}
+
+QStringList lines(const QString& file, const QList<Finding>& findings)
+{
+    QStringList out;
+    for (const Finding& f : findings) {
+        const QString level = f.level == Finding::Level::Error ? "Fehler" : f.level == Finding::Level::Warning ? "Warnung" : "Hinweis";
+        out << level + ": " + file + ": " + (f.field.isEmpty() ? QString() : f.field + ": ") + f.text;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CourseSource, NewFieldsGoWhereTheFieldListPutsThem)
+{
+    OrderedObject o;
+    const QStringList canonical = {"A", "B", "C", "D"};
+    o.set("C", 1, canonical);
+    o.set("A", 1, canonical);
+    o.set("D", 1, canonical);
+    o.set("B", 1, canonical);
+    o.set("X", 1, canonical); // unknown to the list: at the end
+    EXPECT_EQ(o.order, (QStringList{"A", "B", "C", "D", "X"}));
+    o.order = {"D", "A"}; // a teacher's own order stays
+    o.values = {};
+    o.set("C", 2, canonical);
+    EXPECT_EQ(o.order, (QStringList{"D", "A", "C"}));
+}
+
+// The editor's live check and `winkora-kurs check` on the built course
+// report the same problems, each at the same field.
+TEST(CourseSource, EditorCheckReportsWhatTheCourseCheckReports)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("quelle");
+    copyFolder(WINKORA_COURSE_SOURCE, source);
+    CourseSource course = loadCourseSource(source);
+    SourceLesson& l1 = course.lessons[1];
+    const auto set = [&](int q, const QString& field, const QJsonValue& v) {
+        l1.questions[q].fields.set(field, v, QStringList{"Datei"} + typeOf(l1.questions[q].file())->order);
+    };
+    set(2, "Punkte", 0);                       // mono: no points
+    set(2, "Schlüssel 1", 1);                  // mono: two right answers
+    set(2, "Fragebild", "FEHLT.BMP");          // a picture that is not there
+    set(3, "Abzug je Fehler", 0.01);           // multi: a wrong answer keeps points
+    set(4, "Versuche", 12);                    // open: a hint
+    l1.head.set("Schwelle T3", 95, lessonOrder()); // thresholds must fall
+    l1.head.set("Passwort", "Winkel", lessonOrder()); // the lesson's own name gives it away
+    course.lessons[3].questions.removeAt(0);   // still fine
+    for (const SourceLesson& l : course.lessons)
+        ASSERT_TRUE(saveSourceLesson(source, l).isEmpty());
+
+    const QString built = dir.filePath("programm");
+    const Report report = buildCourse(source, built);
+    ASSERT_TRUE(report.errors.isEmpty()) << report.errors.join('\n').toStdString();
+    const Report check = checkCourse(built);
+    QStringList expected;
+    for (const QString& e : check.errors)
+        expected << "Fehler: " + e;
+    for (const QString& w : check.warnings)
+        expected << "Warnung: " + w;
+    for (const QString& h : check.hints)
+        if (!h.startsWith("Programmordner"))
+            expected << "Hinweis: " + h;
+
+    const CourseSource reloaded = loadCourseSource(source);
+    const QList<CourseText> texts = sourceTexts(reloaded);
+    QStringList found;
+    for (const SourceLesson& l : reloaded.lessons) {
+        const LessonFindings f = checkSourceLesson(source, l);
+        QList<Finding> own = f.lesson;
+        if (const auto trap = passwordTrap(l, texts))
+            own.append(*trap);
+        found << lines(QStringLiteral("LEKTION%1.VEK").arg(l.index), own);
+        for (int q = 0; q < l.questions.size(); ++q)
+            found << lines(QStringLiteral("LEKTION%1\\").arg(l.index) + l.questions[q].file(), f.questions[q]);
+    }
+    expected.sort();
+    found.sort();
+    EXPECT_GE(expected.size(), 7);
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+TEST(CourseSource, DamagedLessonNamesFileAndFieldOrLine)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\n  \"Modus\": [1]\n}\n", "LEKTION2.json: Feld „Modus“"},
+        {"{\n  \"Name\": \"a\",\n  \"Nmae\": \"b\"\n}\n", "LEKTION2.json: unbekanntes Feld „Nmae“"},
+        {"{\n  \"Name\": \"a\"\n  \"Fragen\": []\n}\n", "LEKTION2.json: Zeile 3: kein gültiges JSON-Objekt"},
+        {"[1]", "LEKTION2.json: Zeile 1: kein gültiges JSON-Objekt"},
+        {"{\"Fragen\": 5}", "LEKTION2.json: Feld „Fragen“"},
+    };
+    for (const Case& c : cases) {
+        const SourceLesson l = parseSourceLesson(2, c.text);
+        EXPECT_TRUE(l.error.startsWith(QString::fromUtf8(c.message))) << l.error.toStdString();
+        EXPECT_FALSE(l.editable());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    // The check measures texts in the windows' fonts, which needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
