@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 
 namespace wk::course {
 
@@ -41,8 +42,10 @@ public:
                     break;
                 }
                 const QByteArray token = stringToken();
-                const QJsonDocument decoded = QJsonDocument::fromJson("[" + token + "]");
-                shape.keys.append(decoded.array().at(0).toString());
+                if (token.contains('\\'))
+                    shape.keys.append(QJsonDocument::fromJson("[" + token + "]").array().at(0).toString());
+                else
+                    shape.keys.append(QString::fromUtf8(token.mid(1, token.size() - 2)));
                 blanks();
                 ++m_pos; // ':'
                 shape.items.append(value());
@@ -335,18 +338,33 @@ QString questionFolderPath(const QString& folder, const SourceLesson& lesson)
     return QDir::cleanPath(QDir(folder).filePath(f));
 }
 
+namespace {
+
+// The upper-cased names of a folder's files, each picture also under the
+// name its drawing builds.
+QSet<QString> pictureNames(const QString& questionFolder)
+{
+    QSet<QString> names;
+    for (const QString& f : QDir(questionFolder).entryList(QDir::Files)) {
+        const QString upper = f.toUpper();
+        names.insert(upper);
+        if (upper.endsWith(QStringLiteral(".SVG")))
+            names.insert(upper.chopped(4));
+    }
+    return names;
+}
+
+bool holdsPicture(const QSet<QString>& names, const QString& name)
+{
+    const QString wanted = name.trimmed().toUpper();
+    return wanted.isEmpty() || names.contains(wanted);
+}
+
+} // namespace
+
 bool sourcePictureExists(const QString& questionFolder, const QString& name)
 {
-    const QString wanted = name.trimmed();
-    if (wanted.isEmpty())
-        return true;
-    const QStringList files = QDir(questionFolder).entryList(QDir::Files);
-    for (const QString& f : files) {
-        if (f.compare(wanted, Qt::CaseInsensitive) == 0
-            || f.compare(wanted + QStringLiteral(".svg"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return holdsPicture(pictureNames(questionFolder), name);
 }
 
 LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& lesson)
@@ -366,13 +384,14 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
     if (lesson.questions.size() > kMaxQuestions)
         f.error(QStringLiteral("Fragen"), QStringLiteral("mehr als %1 Fragen").arg(kMaxQuestions));
     const QString questionFolder = questionFolderPath(folder, lesson);
+    const QSet<QString> names = pictureNames(questionFolder);
     const QString relative = lesson.head.value(QStringLiteral("Fragenordner")).toString();
     if (relative.contains(u':') || relative.startsWith(u'\\') || relative.startsWith(u'/')
         || QString(relative).replace(u'\\', u'/').split(u'/').contains(QStringLiteral("..")))
         f.error(QStringLiteral("Fragenordner"), QStringLiteral("muss ein Ordner im Programmordner sein"));
     for (const char* field : {"Rasterbild", "Bild volle Punkte", "Bild keine Punkte", "Textur"}) {
         const QString name = lesson.head.value(QString::fromUtf8(field)).toString();
-        if (!sourcePictureExists(questionFolder, name))
+        if (!holdsPicture(names, name))
             f.error(QString::fromUtf8(field), QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name));
     }
     const LessonContext context{l->head.lessonMode() == LessonMode::Test, l->head.tipsAllowed()};
@@ -395,7 +414,7 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
             if (isPictureStoreName(name))
                 found.append(Finding{Finding::Level::Error, field,
                               QStringLiteral("„%1“ meint den Bildspeicher, den es nicht gibt").arg(name)});
-            else if (!sourcePictureExists(questionFolder, name))
+            else if (!holdsPicture(names, name))
                 found.append(Finding{Finding::Level::Error, field,
                               QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name)});
         }

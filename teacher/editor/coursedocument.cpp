@@ -82,7 +82,8 @@ bool CourseDocument::open(const QString& folder)
     m_course = loadCourseSource(QDir(folder).absolutePath());
     m_undo.clear();
     for (int k = 0; k < 6; ++k)
-        recheck(k);
+        check(k);
+    passwords();
     emit opened();
     return true;
 }
@@ -117,13 +118,26 @@ void CourseDocument::apply(int index, const SourceLesson& lesson)
 
 void CourseDocument::recheck(int index)
 {
+    check(index);
+    passwords();
+}
+
+void CourseDocument::check(int index)
+{
     const SourceLesson& l = m_course.lessons[index];
     if (!l.editable())
         m_checked[index] = {QList<Finding>{Finding{Finding::Level::Error, {}, l.error}}, {}};
     else
         m_checked[index] = checkSourceLesson(m_course.folder, l);
+}
+
+void CourseDocument::passwords()
+{
     // A password can be given away by a text of any lesson.
-    const QList<CourseText> texts = sourceTexts(m_course);
+    bool anyPassword = false;
+    for (const SourceLesson& l : m_course.lessons)
+        anyPassword = anyPassword || !l.head.value(QStringLiteral("Passwort")).toString().trimmed().isEmpty();
+    const QList<CourseText> texts = anyPassword ? sourceTexts(m_course) : QList<CourseText>();
     for (int k = 0; k < 6; ++k) {
         m_findings[k] = m_checked[k];
         if (const auto trap = passwordTrap(m_course.lessons[k], texts))

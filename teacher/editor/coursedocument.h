@@ -65,6 +65,8 @@ private:
     friend class LessonCommand;
     void apply(int index, const course::SourceLesson& lesson);
     void recheck(int index);
+    void check(int index);
+    void passwords();
     QString newQuestionFile(int lesson, int typeCode) const;
 
     course::CourseSource m_course;

@@ -34,6 +34,12 @@ QString lessonTitle(const SourceLesson& l)
     return QStringLiteral("Lektion %1%2").arg(l.index).arg(name.isEmpty() ? QString() : QStringLiteral(": ") + name);
 }
 
+QIcon warningIcon(const QWidget* w)
+{
+    static const QIcon icon = w->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return icon;
+}
+
 bool hasErrorOrTrap(const QList<Finding>& findings)
 {
     for (const Finding& f : findings) {
@@ -260,7 +266,7 @@ void CourseEditor::refreshLessons()
         for (const auto& q : f.questions)
             problem = problem || hasErrorOrTrap(q);
         item->setText(lessonTitle(l) + (l.editable() ? QString() : QStringLiteral(" (beschädigt)")));
-        item->setIcon(problem ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        item->setIcon(problem ? warningIcon(this) : QIcon());
         item->setData(kProblemRole, problem);
         item->setToolTip(problem ? QStringLiteral("Diese Lektion hat Probleme, die „Kurs prüfen“ melden würde")
                                  : QString());
@@ -297,7 +303,7 @@ void CourseEditor::refreshQuestions()
                           .arg(code ? questionTypeName(*code) : QStringLiteral("?"), q.file(),
                                heading.isEmpty() ? QString() : QStringLiteral(" · ") + heading.left(40), points));
         const bool problem = hasErrorOrTrap(f.questions.value(i));
-        item->setIcon(problem ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        item->setIcon(problem ? warningIcon(this) : QIcon());
         item->setData(kProblemRole, problem);
     }
     m_questions->setCurrentRow(m_question + 1);

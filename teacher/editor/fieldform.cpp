@@ -226,10 +226,7 @@ QWidget* FieldForm::makeEditor(const FieldInfo& f)
         auto* l = new QHBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
         auto* e = new QLineEdit(box);
-        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
-            emit edited(f.name, t);
-            updatePreview(f.name);
-        });
+        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) { emit edited(f.name, t); });
         l->addWidget(e, 1);
         auto* pick = new QPushButton(QStringLiteral("Bild wählen …"), box);
         pick->setObjectName(QStringLiteral("pick:") + f.name);
@@ -314,8 +311,10 @@ void FieldForm::setValues(const QJsonObject& values, const QJsonObject& defaults
             }
             e->setCurrentIndex(index);
         }
-        if (m_previews.contains(name))
+        if (m_previews.contains(name) && m_previewed.value(name) != v) {
+            m_previewed.insert(name, v);
             updatePreview(name);
+        }
     }
 }
 
@@ -355,6 +354,9 @@ QString FieldForm::generalProblem() const { return m_general->text(); }
 void FieldForm::setPictureFolder(const QString& folder)
 {
     m_pictureFolder = folder;
+    m_pictureFiles.clear();
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        m_pictureFiles.insert(f.toUpper(), f);
     for (auto it = m_previews.begin(); it != m_previews.end(); ++it)
         updatePreview(it.key());
 }
@@ -367,21 +369,17 @@ void FieldForm::updatePreview(const QString& field)
         return;
     const QString name = e->text().trimmed();
     QImage image;
-    if (!name.isEmpty() && !m_pictureFolder.isEmpty()) {
-        for (const QString& f : QDir(m_pictureFolder).entryList(QDir::Files)) {
-            if (f.compare(name, Qt::CaseInsensitive) == 0) {
-                image = QImageReader(QDir(m_pictureFolder).filePath(f)).read();
-            } else if (f.compare(name + QStringLiteral(".svg"), Qt::CaseInsensitive) == 0) {
-                QSvgRenderer svg(QDir(m_pictureFolder).filePath(f));
-                if (svg.isValid() && !svg.defaultSize().isEmpty()) {
-                    image = QImage(svg.defaultSize(), QImage::Format_RGB32);
-                    image.fill(Qt::white);
-                    QPainter p(&image);
-                    svg.render(&p);
-                }
+    if (!name.isEmpty()) {
+        if (const QString f = m_pictureFiles.value(name.toUpper()); !f.isEmpty())
+            image = QImageReader(QDir(m_pictureFolder).filePath(f)).read();
+        if (const QString f = m_pictureFiles.value(name.toUpper() + QStringLiteral(".SVG")); image.isNull() && !f.isEmpty()) {
+            QSvgRenderer svg(QDir(m_pictureFolder).filePath(f));
+            if (svg.isValid() && !svg.defaultSize().isEmpty()) {
+                image = QImage(svg.defaultSize(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter p(&image);
+                svg.render(&p);
             }
-            if (!image.isNull())
-                break;
         }
     }
     if (image.isNull()) {

@@ -55,6 +55,8 @@ private:
     QList<course::Finding> m_lastFindings;
     QLabel* m_general = nullptr;
     QString m_pictureFolder;
+    QHash<QString, QString> m_pictureFiles; // upper-cased name -> file in the folder
+    QHash<QString, QJsonValue> m_previewed;  // the picture name each preview shows
 };
 
 // The row groups of a question type's form.

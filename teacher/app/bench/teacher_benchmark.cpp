@@ -35,12 +35,19 @@ int main(int argc, char** argv)
     wk::course::buildCourse(source, built.path());
     std::vector<double> check;
     std::vector<double> open;
+    std::vector<double> load; // reading and checking alone, without windows
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer t;
         t.start();
         const auto report = wk::course::checkCourse(built.path());
         check.push_back(t.nsecsElapsed() / 1e6);
 
+        {
+            t.start();
+            wk::teacher::CourseDocument doc;
+            doc.open(source);
+            load.push_back(t.nsecsElapsed() / 1e6);
+        }
         wk::QtPrompt prompt;
         wk::teacher::TeacherWindow window(prompt);
         window.show();
@@ -54,5 +61,6 @@ int main(int argc, char** argv)
     out << QStringLiteral("Editor öffnen + erstes Formular: %1 ms (%2×)\n")
                .arg(median(open), 0, 'f', 1)
                .arg(median(open) / median(check), 0, 'f', 2);
+    out << QStringLiteral("  davon Lesen und Prüfen:        %1 ms\n").arg(median(load), 0, 'f', 1);
     return 0;
 }
