@@ -172,6 +172,7 @@ CourseEditor::CourseEditor(CourseDocument& document, Prompt& prompt, QWidget* pa
     leftLayout->addWidget(m_count);
     auto* buttons = new QHBoxLayout;
     m_add = new QPushButton(QStringLiteral("Neue Frage …"), left);
+    m_add->setObjectName(QStringLiteral("addQuestion"));
     m_duplicate = new QPushButton(QStringLiteral("Duplizieren"), left);
     m_remove = new QPushButton(QStringLiteral("Löschen"), left);
     buttons->addWidget(m_add);
@@ -465,7 +466,7 @@ void CourseEditor::chooseAndAddQuestion()
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     layout->addWidget(box);
-    dialog.resize(480, 640);
+    dialog.resize(640, 700);
     if (dialog.exec() == QDialog::Accepted && list->currentItem())
         addQuestion(list->currentItem()->data(Qt::UserRole).toInt());
 }

@@ -83,6 +83,13 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(*readFile(m_course + "/LEKTION0.json")).object().value("Name").toString(),
                  QString("Neu"));
 
+        // Ctrl+Z and Ctrl+Y on the window undo and redo.
+        window.document().setLessonField(0, "Name", "Falsch");
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.document().lesson(0).head.value("Name").toString(), QString("Neu"));
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(window.document().lesson(0).head.value("Name").toString(), QString("Falsch"));
+
         window.document().setLessonField(0, "Name", "Neuer");
         prompt.scriptYesNoCancel(std::nullopt);
         QVERIFY(!window.close());

@@ -16,7 +16,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -65,6 +69,16 @@ std::pair<int, int> firstOfType(const CourseDocument& doc, int code)
         }
     }
     return {-1, -1};
+}
+
+// A click as a real mouse gives it: pressed and released on the window at
+// the place where the widget shows.
+void click(QWidget* w)
+{
+    QWidget* window = w->window();
+    const QPoint at = w->mapTo(window, w->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
 void shot(QWidget& w, const QString& name)
@@ -210,6 +224,73 @@ private slots:
         QCOMPARE(parse(*readFile(m_course + "/LEKTION1.json")).value("Passwort").toString(), QString("Zirkel42"));
     }
 
+    // Tab walks the form in the order it shows: an answer, its key, the next answer.
+    void tabFollowsTheRowsOfTheForm()
+    {
+        CourseDocument doc;
+        QVERIFY(doc.open(m_course));
+        RecordingPrompt prompt;
+        CourseEditor editor(doc, prompt);
+        editor.resize(1200, 900);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const auto [lesson, question] = firstOfType(doc, 1);
+        editor.showQuestion(lesson, doc.lesson(lesson).questions[question].file());
+        FieldForm* form = editor.form();
+        const QStringList walk = {"Antwort 1", "Schlüssel 1", "Antwort 2", "Schlüssel 2", "Antwort 3"};
+        form->editor(walk.first())->setFocus();
+        for (const QString& next : walk.mid(1)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->editor(next));
+        }
+        // A long text passes the focus on too, rather than taking the tab.
+        form->editor("Fragetext")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->editor("Antwort 1"));
+    }
+
+    // "Neue Frage …" offers the eight types, each with its picture.
+    void newQuestionChooserAddsTheChosenType()
+    {
+        CourseDocument doc;
+        QVERIFY(doc.open(m_course));
+        RecordingPrompt prompt;
+        CourseEditor editor(doc, prompt);
+        editor.resize(1000, 800);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.showLesson(2);
+        const int before = int(doc.lesson(2).questions.size());
+        QStringList offered;
+        // Answers the dialog once it is up, as Qt's own dialog tests do.
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            auto* list = dialog->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i) {
+                offered << list->item(i)->text().section('\n', 0, 0);
+                QVERIFY(!list->item(i)->icon().isNull());
+            }
+            list->setCurrentRow(int(offered.indexOf("Bilder zuordnen")));
+            shot(*dialog, QStringLiteral("chooser"));
+            dialog->accept();
+        });
+        poll.start();
+        click(editor.findChild<QPushButton*>("addQuestion"));
+        QCOMPARE(offered, (QStringList{"Informationsseite", "Mono Choice", "Multiple Choice", "Zuordnung", "Offene Frage",
+                                       "Lückentext", "Zuordnung lang", "Bilder zuordnen"}));
+        QCOMPARE(doc.lesson(2).questions.size(), before + 1);
+        QCOMPARE(questionTypeCode(doc.lesson(2).questions.last().file()), std::optional<int>(9));
+        QCOMPARE(editor.currentQuestion(), before);
+        // A new question starts out with the check's problems shown beside their fields.
+        QVERIFY2(editor.form()->problem("Quellbild 1").contains("kein Bild angegeben"),
+                 qPrintable(editor.form()->problem("Quellbild 1")));
+    }
+
     void questionsAreAddedDuplicatedMovedAndDeletedUpTo24()
     {
         CourseDocument doc;
@@ -321,7 +402,8 @@ private slots:
             return TryOutResult{true, QStringLiteral("Erreicht: 3 von 4 P"), 3, 4};
         });
         QVERIFY(editor.tryButton()->isEnabled());
-        QTest::mouseClick(editor.tryButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        click(editor.tryButton());
         QCOMPARE(seen, QStringLiteral("%1/%2/6/Ungespeichert").arg(lesson).arg(question));
         QCOMPARE(prompt.texts().last(), QString("Erreicht: 3 von 4 P"));
         QCOMPARE(allFiles(m_course), before);
