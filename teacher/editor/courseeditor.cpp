@@ -229,9 +229,12 @@ CourseEditor::CourseEditor(CourseDocument& document, Prompt& prompt, QWidget* pa
         rebuildForm();
     });
     connect(&m_doc, &CourseDocument::lessonChanged, this, [this](int lesson) {
-        refreshLessons();
-        if (lesson != m_lesson)
+        if (lesson != m_lesson) {
+            // Only undo and redo change a lesson not shown: show what they did.
+            showLesson(lesson);
             return;
+        }
+        refreshLessons();
         const int count = int(m_doc.lesson(lesson).questions.size());
         if (m_question >= count) {
             m_question = count - 1;
@@ -240,8 +243,12 @@ CourseEditor::CourseEditor(CourseDocument& document, Prompt& prompt, QWidget* pa
             return;
         }
         refreshQuestions();
-        // The same question may now be of another type (undo of an add).
-        refreshForm();
+        // Undo may have put another question under the chosen row.
+        const QString file = m_question >= 0 ? m_doc.lesson(lesson).questions[m_question].file() : QString();
+        if (file != m_formFile)
+            rebuildForm();
+        else
+            refreshForm();
     });
     if (m_doc.isOpen()) {
         refreshLessons();
@@ -352,6 +359,7 @@ void CourseEditor::rebuildForm()
     if (m_form)
         m_form->deleteLater();
     m_form = nullptr;
+    m_formFile.clear();
     const SourceLesson& l = m_doc.lesson(m_lesson);
     if (!m_doc.isOpen()) {
         m_title->setText(QString());
@@ -374,6 +382,7 @@ void CourseEditor::rebuildForm()
         const SourceQuestion& q = l.questions[m_question];
         const int code = questionTypeCode(q.file()).value_or(-1);
         m_form = new FieldForm(questionFields(code), questionGroups(code));
+        m_formFile = q.file();
         m_title->setText(QStringLiteral("%1 – %2").arg(questionTypeName(code), q.file()));
     }
     m_form->setPictureFolder(questionFolderPath(m_doc.folder(), l));

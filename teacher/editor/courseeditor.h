@@ -90,6 +90,7 @@ private:
     QLabel* m_title = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<FieldForm> m_form;
+    QString m_formFile; // the question the form shows; "" for the lesson's form
     QPushButton* m_add = nullptr;
     QPushButton* m_duplicate = nullptr;
     QPushButton* m_remove = nullptr;

@@ -137,6 +137,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(fresh + "/LEKTION1.json"));
     }
 
+    void damagedLessonIsNamedOnOpeningAndUndoShowsTheLessonItChanges()
+    {
+        QVERIFY(replaceFile(m_course + "/LEKTION4.json", "{\n  \"Modus\": 1,\n  \"Fragen\": [\n"));
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        QVERIFY(window.openSource(m_course));
+        QCOMPARE(prompt.texts(),
+                 QStringList{"Diese Dateien sind beschädigt und bleiben unverändert; die anderen Lektionen lassen sich "
+                             "bearbeiten:\nLEKTION4.json: Zeile 4: kein gültiges JSON-Objekt (unterminated array)"});
+        window.document().setLessonField(2, "Name", "Dreiecke neu");
+        window.editor()->showLesson(0);
+        window.document().undoStack()->undo();
+        QCOMPARE(window.editor()->currentLesson(), 2);
+    }
+
     void showQuestionSelectsItsForm()
     {
         RecordingPrompt prompt;

@@ -332,6 +332,33 @@ private slots:
         QCOMPARE(sourceLessonText(doc.lesson(3)), *readFile(m_course + "/LEKTION3.json"));
     }
 
+    // Undoing a delete brings the deleted question back under the chosen
+    // row: the form must then be that question's, not the one shown before.
+    void undoThatChangesTheChosenQuestionsTypeRebuildsTheForm()
+    {
+        CourseDocument doc;
+        QVERIFY(doc.open(m_course));
+        RecordingPrompt prompt;
+        CourseEditor editor(doc, prompt);
+        editor.show();
+        editor.showLesson(1);
+        editor.showQuestionAt(2); // Mono Choice, followed by a Multiple Choice
+        QCOMPARE(questionTypeCode(doc.lesson(1).questions[3].file()), std::optional<int>(2));
+        prompt.scriptYesNo(true);
+        editor.removeQuestion();
+        QVERIFY(editor.form()->editor("Abzug je Fehler")); // the Multiple Choice's form
+        doc.undoStack()->undo();
+        QCOMPARE(editor.currentQuestion(), 2);
+        QVERIFY(!editor.form()->editor("Abzug je Fehler"));
+        QStringList shown = editor.form()->fieldNames();
+        QStringList known = types().at(1).order;
+        shown.sort();
+        known.sort();
+        QCOMPARE(shown, known);
+        QCOMPARE(qobject_cast<QLineEdit*>(editor.form()->editor("Überschrift"))->text(),
+                 doc.lesson(1).questions[2].fields.value("Überschrift").toString());
+    }
+
     void damagedLessonOpensWithItsMessageAndStaysUntouched()
     {
         QVERIFY(replaceFile(m_course + "/LEKTION2.json", "{\n  \"Name\": 5,\n  \"Fragen\": []\n}\n"));
