@@ -167,19 +167,47 @@ void CourseDocument::setLessonField(int lesson, const QString& field, const QJso
 
 void CourseDocument::setQuestionField(int lesson, int question, const QString& field, const QJsonValue& value)
 {
+    setQuestionFields(lesson, question, {{field, value}});
+}
+
+void CourseDocument::setQuestionFields(int lesson, int question, const QList<std::pair<QString, QJsonValue>>& fields)
+{
     SourceLesson l = m_course.lessons.at(lesson);
-    if (!l.editable() || question < 0 || question >= l.questions.size() || l.questions[question].nameOnly)
+    if (!l.editable() || question < 0 || question >= l.questions.size() || l.questions[question].nameOnly
+        || fields.isEmpty())
         return;
     SourceQuestion& q = l.questions[question];
     const TypeOps* type = typeOf(q.file());
     if (!type)
         return;
-    if (isDefault(type->defaults, field, value))
-        q.fields.remove(field);
-    else
-        q.fields.set(field, value, QStringList{QStringLiteral("Datei")} + type->order);
-    replaceLesson(lesson, l, QStringLiteral("„%1“ ändern").arg(field),
-                  QStringLiteral("Q/%1/%2").arg(question).arg(field));
+    const QString first = fields.first().first;
+    QList<std::pair<QString, QJsonValue>> all = fields;
+    // The special rows: Mono Choice has one right answer, so ticking one
+    // key clears the others; a gap marker typed into the text raises the
+    // number of gaps to it.
+    if (type->code == 1 && first.startsWith(QStringLiteral("Schlüssel ")) && fields.first().second.toDouble() == 1) {
+        for (int k = 1; k <= 5; ++k) {
+            const QString key = QStringLiteral("Schlüssel %1").arg(k);
+            if (key != first && q.fields.value(key).toDouble() != 0)
+                all.append({key, 0});
+        }
+    }
+    if (type->code == 6 && first == u"Lückentext") {
+        int highest = 0;
+        for (int g = 1; g <= 9; ++g) {
+            if (fields.first().second.toString().contains(QStringLiteral("[%1]").arg(g)))
+                highest = g;
+        }
+        if (highest > q.fields.value(QStringLiteral("Anzahl Lücken")).toDouble())
+            all.append({QStringLiteral("Anzahl Lücken"), highest});
+    }
+    for (const auto& [field, value] : all) {
+        if (isDefault(type->defaults, field, value))
+            q.fields.remove(field);
+        else
+            q.fields.set(field, value, QStringList{QStringLiteral("Datei")} + type->order);
+    }
+    replaceLesson(lesson, l, QStringLiteral("„%1“ ändern").arg(first), QStringLiteral("Q/%1/%2").arg(question).arg(first));
 }
 
 QString CourseDocument::newQuestionFile(int lesson, int typeCode) const

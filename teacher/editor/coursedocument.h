@@ -33,6 +33,8 @@ public:
     // removes the field, as the readable form leaves defaults out.
     void setLessonField(int lesson, const QString& field, const QJsonValue& value);
     void setQuestionField(int lesson, int question, const QString& field, const QJsonValue& value);
+    // Several fields as one step; the first names the step.
+    void setQuestionFields(int lesson, int question, const QList<std::pair<QString, QJsonValue>>& fields);
     // Returns the new question's index, -1 when the lesson is full.
     int addQuestion(int lesson, int typeCode);
     int duplicateQuestion(int lesson, int question);

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <csignal>
@@ -357,6 +358,46 @@ private slots:
         QCOMPARE(shown, known);
         QCOMPARE(qobject_cast<QLineEdit*>(editor.form()->editor("Überschrift"))->text(),
                  doc.lesson(1).questions[2].fields.value("Überschrift").toString());
+    }
+
+    // Mono Choice has one right answer: ticking a key clears the other one,
+    // as one step. A gap marker typed into the Lückentext raises the gap count.
+    void specialRowsKeepTheirQuestionConsistent()
+    {
+        CourseDocument doc;
+        QVERIFY(doc.open(m_course));
+        RecordingPrompt prompt;
+        CourseEditor editor(doc, prompt);
+        editor.resize(1200, 900);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.showLesson(1);
+        editor.showQuestionAt(2); // key 3 is the right one
+        const QByteArray original = sourceLessonText(doc.lesson(1));
+        auto* key1 = qobject_cast<QCheckBox*>(editor.form()->editor("Schlüssel 1"));
+        auto* key3 = qobject_cast<QCheckBox*>(editor.form()->editor("Schlüssel 3"));
+        QVERIFY(key3->isChecked());
+        editor.form()->ensurePolished();
+        qobject_cast<QScrollArea*>(editor.form()->parentWidget()->parentWidget())->ensureWidgetVisible(key1);
+        click(key1);
+        QVERIFY(key1->isChecked());
+        QVERIFY(!key3->isChecked());
+        QVERIFY(editor.form()->problem("Schlüssel 1").isEmpty());
+        doc.undoStack()->undo();
+        QCOMPARE(sourceLessonText(doc.lesson(1)), original);
+        QVERIFY(key3->isChecked() && !key1->isChecked());
+
+        const auto [lesson, question] = firstOfType(doc, 6);
+        editor.showQuestion(lesson, doc.lesson(lesson).questions[question].file());
+        const int gaps = doc.lesson(lesson).questions[question].fields.value("Anzahl Lücken").toInt();
+        auto* text = qobject_cast<QPlainTextEdit*>(editor.form()->editor("Lückentext"));
+        text->moveCursor(QTextCursor::End);
+        click(editor.form()->findChild<QPushButton*>("insertGap"));
+        QVERIFY(text->toPlainText().endsWith(QStringLiteral("[%1]").arg(gaps + 1)));
+        QCOMPARE(doc.lesson(lesson).questions[question].fields.value("Anzahl Lücken").toInt(), gaps + 1);
+        // The new gap still lacks its filling: the check says so beside it.
+        QVERIFY2(editor.form()->problem(QStringLiteral("Lücke %1").arg(gaps + 1)).contains("keine richtige Füllung"),
+                 qPrintable(editor.form()->problem(QStringLiteral("Lücke %1").arg(gaps + 1))));
     }
 
     void damagedLessonOpensWithItsMessageAndStaysUntouched()
