@@ -205,8 +205,7 @@ SourceLesson parseSourceLesson(int index, const QByteArray& bytes)
         l.error = QStringLiteral("%1: Zeile %2: kein gültiges JSON-Objekt (%3)")
                       .arg(l.fileName())
                       .arg(line)
-                      .arg(parseError.error == QJsonParseError::NoError ? QStringLiteral("kein Objekt")
-                                                                         : parseError.errorString());
+                      .arg(jsonErrorText(parseError));
         return l;
     }
     const Shape shape = ShapeScanner(bytes).value();

@@ -198,7 +198,7 @@ private:
             m_report.errors.append(bytes ? QStringLiteral("%1: Zeile %2: kein gültiges JSON-Objekt (%3)")
                                                .arg(where)
                                                .arg(line)
-                                               .arg(parseError.errorString())
+                                               .arg(jsonErrorText(parseError))
                                          : QStringLiteral("%1: lässt sich nicht lesen").arg(where));
             return;
         }

@@ -634,6 +634,28 @@ QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonConte
 // ---- the lesson in readable form ----------------------------------------
 
 
+QString jsonErrorText(const QJsonParseError& error)
+{
+    switch (error.error) {
+    case QJsonParseError::NoError: return QStringLiteral("ein Objekt in { } erwartet");
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("eine } fehlt");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("ein : fehlt");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("eine ] fehlt");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("ein Komma fehlt");
+    case QJsonParseError::IllegalValue: return QStringLiteral("ein ungültiger Wert");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("die Datei endet mitten in einer Zahl");
+    case QJsonParseError::IllegalNumber: return QStringLiteral("eine ungültige Zahl");
+    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("ein ungültiges Zeichen nach \\");
+    case QJsonParseError::IllegalUTF8String: return QStringLiteral("kein gültiges UTF-8");
+    case QJsonParseError::UnterminatedString: return QStringLiteral("ein \" fehlt am Ende eines Textes");
+    case QJsonParseError::MissingObject: return QStringLiteral("ein Objekt in { } erwartet");
+    case QJsonParseError::DeepNesting: return QStringLiteral("zu tief verschachtelt");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("zu groß");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("nach dem Ende steht noch etwas");
+    }
+    return error.errorString();
+}
+
 QStringList lessonOrder()
 {
     Lesson l;

@@ -11,6 +11,7 @@
 #include "lessonfile.h"
 
 #include <QFont>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -133,6 +134,9 @@ void visitLesson(L& l, V& v)
     v.text("frei 8.4", l.reserved84);
     v.text("frei 8.5", l.reserved85);
 }
+
+// Why a JSON text could not be read, in German for the teacher.
+QString jsonErrorText(const QJsonParseError& error);
 
 // The lesson's field names in file order, "Fragen" last.
 QStringList lessonOrder();

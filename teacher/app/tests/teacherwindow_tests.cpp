@@ -145,7 +145,7 @@ private slots:
         QVERIFY(window.openSource(m_course));
         QCOMPARE(prompt.texts(),
                  QStringList{"Diese Dateien sind beschädigt und bleiben unverändert; die anderen Lektionen lassen sich "
-                             "bearbeiten:\nLEKTION4.json: Zeile 4: kein gültiges JSON-Objekt (unterminated array)"});
+                             "bearbeiten:\nLEKTION4.json: Zeile 4: kein gültiges JSON-Objekt (eine ] fehlt)"});
         window.document().setLessonField(2, "Name", "Dreiecke neu");
         window.editor()->showLesson(0);
         window.document().undoStack()->undo();
