@@ -35,7 +35,7 @@ public:
         Shape shape;
         if (at() == '{') {
             ++m_pos;
-            while (true) {
+            while (m_pos < m_text.size()) {
                 blanks();
                 if (at() == '}') {
                     ++m_pos;
@@ -55,7 +55,7 @@ public:
             }
         } else if (at() == '[') {
             ++m_pos;
-            while (true) {
+            while (m_pos < m_text.size()) {
                 blanks();
                 if (at() == ']') {
                     ++m_pos;

@@ -127,6 +127,27 @@ TEST(CourseSource, DamagedLessonNamesFileAndFieldOrLine)
     }
 }
 
+// Cut short or with bytes changed, a lesson file never crashes the reader:
+// it opens with a message naming the file, or as a lesson that reads back
+// the same once written.
+TEST(CourseSource, DamagedBytesNeverCrashTheReader)
+{
+    const QByteArray demo = *wk::readFile(QStringLiteral(WINKORA_COURSE_SOURCE) + "/LEKTION2.json");
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int run = 0; run < 3000; ++run) {
+        QByteArray bytes = demo.left(run % 2 ? qsizetype(next() % demo.size()) : demo.size());
+        for (int k = 0; k < 1 + run % 4 && !bytes.isEmpty(); ++k)
+            bytes[qsizetype(next() % bytes.size())] = char(next() % 256);
+        const SourceLesson l = parseSourceLesson(2, bytes);
+        if (!l.editable()) {
+            ASSERT_TRUE(l.error.startsWith("LEKTION2.json: ")) << l.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(parseSourceLesson(2, sourceLessonText(l)) == l) << bytes.toStdString();
+    }
+}
+
 int main(int argc, char** argv)
 {
     // The check measures texts in the windows' fonts, which needs no screen.
