@@ -150,13 +150,12 @@ FieldForm::FieldForm(const QList<FieldInfo>& fields, const QList<QStringList>& g
         for (const FieldInfo& r : row) {
             if (m_previews.contains(r.name))
                 cellLayout->addWidget(m_previews.value(r.name));
-            auto* problem = new QLabel(cell);
-            problem->setObjectName(QStringLiteral("problem:") + r.name);
-            problem->setStyleSheet(QStringLiteral("color: #b00000;"));
-            problem->setWordWrap(true);
-            problem->hide();
-            cellLayout->addWidget(problem);
-            m_problems.insert(r.name, problem);
+            // The problem's label is made when there first is one: most
+            // fields never have a problem, and a form opens faster without.
+            auto* slot = new QVBoxLayout;
+            slot->setContentsMargins(0, 0, 0, 0);
+            cellLayout->addLayout(slot);
+            m_problemSlots.insert(r.name, slot);
         }
         auto* label = new QLabel(f.reserved ? f.label + QStringLiteral(" (frei)") : f.label, this);
         label->setBuddy(m_editors.value(f.name));
@@ -325,7 +324,7 @@ void FieldForm::setFindings(const QList<Finding>& findings)
         const QString prefix = f.level == Finding::Level::Error     ? QStringLiteral("Fehler: ")
                                : f.level == Finding::Level::Warning ? QStringLiteral("Falle: ")
                                                                     : QStringLiteral("Hinweis: ");
-        const QString key = m_problems.contains(f.field) ? f.field : QString();
+        const QString key = m_problemSlots.contains(f.field) ? f.field : QString();
         byField[key].append(prefix + (key.isEmpty() && !f.field.isEmpty() ? f.field + QStringLiteral(": ") : QString()) + f.text);
     }
     for (auto it = m_rangeProblems.begin(); it != m_rangeProblems.end(); ++it)
@@ -333,6 +332,16 @@ void FieldForm::setFindings(const QList<Finding>& findings)
     for (auto it = m_localProblems.begin(); it != m_localProblems.end(); ++it)
         byField[it.key()].prepend(QStringLiteral("Fehler: ") + it.value());
     m_lastFindings = findings;
+    for (auto it = byField.begin(); it != byField.end(); ++it) {
+        if (!it.key().isEmpty() && !m_problems.contains(it.key())) {
+            auto* problem = new QLabel(m_problemSlots.value(it.key())->parentWidget());
+            problem->setObjectName(QStringLiteral("problem:") + it.key());
+            problem->setStyleSheet(QStringLiteral("color: #b00000;"));
+            problem->setWordWrap(true);
+            m_problemSlots.value(it.key())->addWidget(problem);
+            m_problems.insert(it.key(), problem);
+        }
+    }
     for (auto it = m_problems.begin(); it != m_problems.end(); ++it) {
         const QStringList lines = byField.value(it.key());
         it.value()->setText(lines.join(u'\n'));

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace wk::teacher {
 
@@ -47,7 +48,8 @@ private:
     QHash<QString, course::FieldInfo> m_info;
     QStringList m_order;
     QHash<QString, QWidget*> m_editors;
-    QHash<QString, QLabel*> m_problems;
+    QHash<QString, QLabel*> m_problems;            // made at a field's first problem
+    QHash<QString, QVBoxLayout*> m_problemSlots; // where each field's problem goes
     QHash<QString, QLabel*> m_previews;
     QHash<QString, QString> m_localProblems; // typed text that is no number
     QHash<QString, QString> m_rangeProblems; // a number outside the field's limits
