@@ -307,15 +307,19 @@ bool TeacherWindow::buildInto(const QString& programFolder)
     return r.errors.isEmpty();
 }
 
-QString TeacherWindow::schoolCourseFolder() const
+QString writableSchoolFolder(const QString& installFolder)
 {
-    const QString install = QCoreApplication::applicationDirPath();
-    QFile setting(QDir(install).filePath(kCourseSettingFileName));
+    QFile setting(QDir(installFolder).filePath(kCourseSettingFileName));
     if (!setting.open(QIODevice::ReadOnly))
         return {};
-    const QString folder = parseCourseSetting(setting.readAll(), install);
+    const QString folder = parseCourseSetting(setting.read(64 * 1024), installFolder);
     const QFileInfo info(folder);
-    return !folder.isEmpty() && info.isDir() && info.isWritable() ? folder : QString();
+    return !folder.isEmpty() && info.isDir() && info.isWritable() ? info.absoluteFilePath() : QString();
+}
+
+QString TeacherWindow::schoolCourseFolder() const
+{
+    return writableSchoolFolder(QCoreApplication::applicationDirPath());
 }
 
 void TeacherWindow::closeEvent(QCloseEvent* event)

@@ -19,6 +19,10 @@ namespace wk::teacher {
 
 class CourseEditor;
 
+// The school's course folder that KURS.INI in the install folder names,
+// when it exists and this user may write into it; "" otherwise.
+QString writableSchoolFolder(const QString& installFolder);
+
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -152,6 +152,23 @@ private slots:
         QCOMPARE(window.editor()->currentLesson(), 2);
     }
 
+    void coursesBuildIntoTheSchoolsFolderThatKursIniNames()
+    {
+        const QString install = m_dir.filePath("installiert");
+        const QString school = m_dir.filePath("schulkurs");
+        QDir().mkpath(install);
+        QCOMPARE(writableSchoolFolder(install), QString()); // no KURS.INI
+        QVERIFY(replaceFile(install + "/KURS.INI", "[Kurs]\r\nOrdner=" + school.toUtf8() + "\r\n"));
+        QCOMPARE(writableSchoolFolder(install), QString()); // the folder is not there yet
+        QDir().mkpath(school);
+        QCOMPARE(writableSchoolFolder(install), school);
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        QVERIFY(window.openSource(m_course));
+        QVERIFY(window.buildInto(writableSchoolFolder(install)));
+        QVERIFY(QFileInfo::exists(school + "/LEKTION5.VEK"));
+    }
+
     void showQuestionSelectsItsForm()
     {
         RecordingPrompt prompt;
