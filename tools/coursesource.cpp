@@ -237,9 +237,8 @@ SourceLesson parseSourceLesson(int index, const QByteArray& bytes)
         }
         l.questions.append(q);
     }
-    QString error;
-    if (!lessonOf(l, &error))
-        l.error = l.fileName() + QStringLiteral(": ") + error;
+    // A field of the wrong kind is no damage: the check shows it beside
+    // the field, where the teacher mends it.
     return l;
 }
 
@@ -372,14 +371,10 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
     Findings f;
     QString error;
     const auto l = lessonOf(lesson, &error);
-    if (!l) {
-        f.error({}, error);
-        result.lesson = f.list();
-        for (qsizetype i = 0; i < lesson.questions.size(); ++i)
-            result.questions.append(QList<Finding>());
-        return result;
-    }
-    checkLessonHead(*l, f);
+    if (l)
+        checkLessonHead(*l, f);
+    else
+        f.error(fieldOfError(error).first, fieldOfError(error).second);
     if (lesson.questions.size() > kMaxQuestions)
         f.error(QStringLiteral("Fragen"), QStringLiteral("mehr als %1 Fragen").arg(kMaxQuestions));
     const QString questionFolder = questionFolderPath(folder, lesson);
@@ -393,7 +388,8 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
         if (!holdsPicture(names, name))
             f.error(QString::fromUtf8(field), QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name));
     }
-    const LessonContext context{l->head.lessonMode() == LessonMode::Test, l->head.tipsAllowed()};
+    const LessonContext context = l ? LessonContext{l->head.lessonMode() == LessonMode::Test, l->head.tipsAllowed()}
+                                    : LessonContext{};
     std::optional<double> possible = 0;
     QSet<QString> seen;
     for (const SourceQuestion& q : lesson.questions) {
@@ -420,7 +416,8 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
         possible = possible && check.points ? std::optional<double>(*possible + *check.points) : std::nullopt;
         result.questions.append(found);
     }
-    checkLessonPoints(*l, possible, f);
+    if (l)
+        checkLessonPoints(*l, possible, f);
     result.lesson = f.list();
     return result;
 }

@@ -604,6 +604,13 @@ const TypeOps* typeOf(const QString& fileName)
     return code ? &types().at(*code) : nullptr;
 }
 
+std::pair<QString, QString> fieldOfError(const QString& error)
+{
+    static const QRegularExpression field(QStringLiteral("^Feld „([^“]*)“: (.*)$"));
+    const auto m = field.match(error);
+    return m.hasMatch() ? std::pair(m.captured(1), m.captured(2)) : std::pair(QString(), error);
+}
+
 QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonContext& lesson)
 {
     QuestionCheck result;
@@ -617,13 +624,8 @@ QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonConte
         f.error(QStringLiteral("Datei"),
                 QStringLiteral("der letzte Buchstabe muss ein Fragetyp sein (0, 1, 2, 3, 4, 6, 7, 9)"));
     } else if (!bytes) {
-        // "Feld „Name“: reason" names the field; the finding sits beside it.
-        static const QRegularExpression field(QStringLiteral("^Feld „([^“]*)“: (.*)$"));
-        const auto m = field.match(error);
-        if (m.hasMatch())
-            f.error(m.captured(1), m.captured(2));
-        else
-            f.error({}, error);
+        const auto [field, text] = fieldOfError(error);
+        f.error(field, text);
     } else if (type->check(*bytes, f, result.pictures)) {
         result.points = f.fullPoints;
     }

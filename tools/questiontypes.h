@@ -82,6 +82,10 @@ const TypeOps* typeOf(const QString& fileName);
 // Checks one question in its readable form ("Datei" names the file) as
 // `check` does once it is built. A field the file cannot store is a
 // finding at that field.
+// "Feld „Name“: reason" split into the field and the reason, so that the
+// problem can sit beside its field; other texts have no field.
+std::pair<QString, QString> fieldOfError(const QString& error);
+
 struct QuestionCheck {
     QList<Finding> findings;
     Pictures pictures;             // the picture names it uses, with their fields

@@ -107,15 +107,13 @@ TEST(CourseSource, EditorCheckReportsWhatTheCourseCheckReports)
     EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
-TEST(CourseSource, DamagedLessonNamesFileAndFieldOrLine)
+TEST(CourseSource, DamagedLessonNamesFileAndLine)
 {
     struct Case {
         const char* text;
         const char* message;
     };
     const Case cases[] = {
-        {"{\n  \"Modus\": [1]\n}\n", "LEKTION2.json: Feld „Modus“"},
-        {"{\n  \"Name\": \"a\",\n  \"Nmae\": \"b\"\n}\n", "LEKTION2.json: unbekanntes Feld „Nmae“"},
         {"{\n  \"Name\": \"a\"\n  \"Fragen\": []\n}\n", "LEKTION2.json: Zeile 3: kein gültiges JSON-Objekt"},
         {"[1]", "LEKTION2.json: Zeile 1: kein gültiges JSON-Objekt"},
         {"{\"Fragen\": 5}", "LEKTION2.json: Feld „Fragen“"},
@@ -145,6 +143,38 @@ TEST(CourseSource, DamagedBytesNeverCrashTheReader)
             continue;
         }
         ASSERT_TRUE(parseSourceLesson(2, sourceLessonText(l)) == l) << bytes.toStdString();
+    }
+}
+
+// A field of the wrong kind or a typing error in a name stays editable: the
+// problem sits beside its field (or above the form), as the build names it.
+TEST(CourseSource, FieldProblemsOfALessonSitBesideTheirField)
+{
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"{\n  \"Modus\": [1]\n}\n", "Modus", "Zahl"},
+        {"{\n  \"Name\": 5\n}\n", "Name", "Text in Anführungszeichen erwartet"},
+        {"{\n  \"Name\": \"Pfeil →\"\n}\n", "Name", "das Zeichen „→“ gibt es in Windows-1252 nicht"},
+        {"{\n  \"Nmae\": \"b\"\n}\n", "", "unbekanntes Feld „Nmae“"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const SourceLesson l = parseSourceLesson(2, c.text);
+        ASSERT_TRUE(l.editable()) << l.error.toStdString();
+        const LessonFindings f = checkSourceLesson(dir.path(), l);
+        ASSERT_FALSE(f.lesson.isEmpty());
+        EXPECT_EQ(f.lesson.first().field, QString::fromUtf8(c.field));
+        EXPECT_TRUE(f.lesson.first().text.contains(QString::fromUtf8(c.problem))) << f.lesson.first().text.toStdString();
+        // The build refuses the same lesson, naming the same field.
+        QTemporaryDir source;
+        ASSERT_TRUE(wk::replaceFile(source.filePath("LEKTION2.json"), c.text));
+        const Report r = buildCourse(source.path(), source.filePath("gebaut"));
+        ASSERT_FALSE(r.errors.isEmpty());
+        EXPECT_TRUE(r.errors.first().contains(QString::fromUtf8(c.problem))) << r.errors.first().toStdString();
     }
 }
 

@@ -406,21 +406,25 @@ private slots:
         QVERIFY(replaceFile(m_course + "/LEKTION4.json", "{\n  \"Modus\": 1,\n  \"Fragen\": [\n"));
         CourseDocument doc;
         QVERIFY(doc.open(m_course));
-        QVERIFY(doc.lesson(2).error.contains("LEKTION2.json"));
-        QVERIFY2(doc.lesson(2).error.contains("Feld „Name“"), qPrintable(doc.lesson(2).error));
         QVERIFY2(doc.lesson(4).error.contains("LEKTION4.json: Zeile 4"), qPrintable(doc.lesson(4).error));
         RecordingPrompt prompt;
         CourseEditor editor(doc, prompt);
         editor.show();
+        editor.showLesson(4);
+        QVERIFY(editor.findChild<QLabel*>("damaged")->text().contains("LEKTION4.json: Zeile 4"));
+        QVERIFY(editor.lessonList()->item(4)->data(Qt::UserRole + 1).toBool());
+        // A field of the wrong kind is shown beside the field and mended there.
         editor.showLesson(2);
-        QVERIFY(editor.findChild<QLabel*>("damaged")->text().contains("Feld „Name“"));
-        editor.showLesson(1);
         QVERIFY(editor.form());
-        doc.setLessonField(1, "Name", "Winkel neu");
-        const QByteArray damaged = *readFile(m_course + "/LEKTION2.json");
+        QCOMPARE(editor.form()->problem("Name"), QString("Fehler: Text in Anführungszeichen erwartet"));
+        auto* name = qobject_cast<QLineEdit*>(editor.form()->editor("Name"));
+        name->setFocus();
+        QTest::keyClicks(name, "Dreiecke");
+        QVERIFY(editor.form()->problem("Name").isEmpty());
+        const QByteArray damaged = *readFile(m_course + "/LEKTION4.json");
         QVERIFY(doc.save().isEmpty());
-        QCOMPARE(*readFile(m_course + "/LEKTION2.json"), damaged);
-        QCOMPARE(parse(*readFile(m_course + "/LEKTION1.json")).value("Name").toString(), QString("Winkel neu"));
+        QCOMPARE(*readFile(m_course + "/LEKTION4.json"), damaged);
+        QCOMPARE(parse(*readFile(m_course + "/LEKTION2.json")).value("Name").toString(), QString("Dreiecke"));
     }
 
     // A save killed at any moment leaves a lesson file that is either the
