@@ -378,6 +378,18 @@ void CourseEditor::rebuildForm()
     if (m_question < 0) {
         m_form = new FieldForm(lessonFields(), {});
         m_title->setText(lessonTitle(l));
+    } else if (l.questions[m_question].nameOnly) {
+        // Only its name stands in the lesson: the file comes as it is.
+        auto* label = new QLabel(QStringLiteral("Die Frage %1 steht nur mit ihrem Namen in der Lektion; der Kurs übernimmt "
+                                                "die Datei unverändert aus dem Fragenordner. Zum Bearbeiten mit "
+                                                "„Fertigen Kurs übernehmen …“ aus einem gebauten Kurs lesen.")
+                                     .arg(l.questions[m_question].file()));
+        label->setObjectName(QStringLiteral("nameOnly"));
+        label->setWordWrap(true);
+        m_scroll->setWidget(label);
+        m_title->setText(l.questions[m_question].file());
+        updateButtons();
+        return;
     } else {
         const SourceQuestion& q = l.questions[m_question];
         const int code = questionTypeCode(q.file()).value_or(-1);
