@@ -18,6 +18,13 @@ public:
     virtual void message(const QString& text, PromptIcon icon = PromptIcon::None, const QString& title = {}) = 0;
     // Buttons "Ja" and "Nein"; true for "Ja".
     virtual bool askYesNo(const QString& text, PromptIcon icon = PromptIcon::None, const QString& title = {}) = 0;
+    // Buttons "Ja", "Nein" and "Abbrechen"; nullopt for "Abbrechen". A
+    // prompt without a third button answers as askYesNo does.
+    virtual std::optional<bool> askYesNoCancel(const QString& text, PromptIcon icon = PromptIcon::None,
+                                               const QString& title = {})
+    {
+        return askYesNo(text, icon, title);
+    }
     // Buttons "OK" and "Abbrechen"; nullopt when cancelled. A secret input
     // hides what is typed.
     virtual std::optional<QString> input(const QString& text, const QString& title = {},

@@ -91,6 +91,25 @@ bool QtPrompt::askYesNo(const QString& text, PromptIcon icon, const QString& tit
     return box.clickedButton() == yes;
 }
 
+std::optional<bool> QtPrompt::askYesNoCancel(const QString& text, PromptIcon icon, const QString& title)
+{
+    QMessageBox box(toQt(icon), titleOrProgram(title), breakableText(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    growIcon(box);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return true;
+    if (box.clickedButton() == no)
+        return false;
+    return std::nullopt;
+}
+
 std::optional<QString> QtPrompt::input(const QString& text, const QString& title, const QString& initial,
                                        bool secret)
 {

@@ -12,6 +12,7 @@ class QtPrompt final : public Prompt {
 public:
     void message(const QString& text, PromptIcon icon, const QString& title) override;
     bool askYesNo(const QString& text, PromptIcon icon, const QString& title) override;
+    std::optional<bool> askYesNoCancel(const QString& text, PromptIcon icon, const QString& title) override;
     std::optional<QString> input(const QString& text, const QString& title, const QString& initial,
                                  bool secret) override;
     void beep() override;

@@ -24,6 +24,16 @@ bool RecordingPrompt::askYesNo(const QString& text, PromptIcon icon, const QStri
     return answer;
 }
 
+std::optional<bool> RecordingPrompt::askYesNoCancel(const QString& text, PromptIcon icon, const QString& title)
+{
+    m_entries.append({Kind::YesNo, text, icon, titleOrProgram(title)});
+    if (m_yesNoCancel.empty())
+        return std::nullopt;
+    const auto answer = m_yesNoCancel.front();
+    m_yesNoCancel.pop_front();
+    return answer;
+}
+
 std::optional<QString> RecordingPrompt::input(const QString& text, const QString& title, const QString&,
                                               bool secret)
 {

@@ -24,11 +24,14 @@ public:
 
     void message(const QString& text, PromptIcon icon, const QString& title) override;
     bool askYesNo(const QString& text, PromptIcon icon, const QString& title) override;
+    std::optional<bool> askYesNoCancel(const QString& text, PromptIcon icon, const QString& title) override;
     std::optional<QString> input(const QString& text, const QString& title, const QString& initial,
                                  bool secret) override;
     void beep() override;
 
     void scriptYesNo(bool answer) { m_yesNo.push_back(answer); }
+    // Answers for askYesNoCancel; nullopt is "Abbrechen". Unscripted: "Abbrechen".
+    void scriptYesNoCancel(std::optional<bool> answer) { m_yesNoCancel.push_back(answer); }
     void scriptInput(std::optional<QString> answer) { m_inputs.push_back(std::move(answer)); }
 
     const QList<Entry>& entries() const { return m_entries; }
@@ -39,6 +42,7 @@ public:
 private:
     QList<Entry> m_entries;
     std::deque<bool> m_yesNo;
+    std::deque<std::optional<bool>> m_yesNoCancel;
     std::deque<std::optional<QString>> m_inputs;
 };
 

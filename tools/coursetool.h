@@ -1,6 +1,7 @@
 #pragma once
 
 #include "courseimport.h"
+#include "coursereport.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,14 +17,6 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
 QString helpText();
 
 // The parts, for tests and the benchmark.
-struct Report {
-    QStringList errors;  // each "file: field: problem"
-    QStringList warnings; // traps a pupil runs into: mend before the course is used
-    QStringList hints;   // worth a look, not wrong
-    int lessons = 0;
-    int questions = 0;
-    int pictures = 0;
-};
 
 Report buildCourse(const QString& sourceFolder, const QString& targetFolder);
 Report checkCourse(const QString& programFolder);

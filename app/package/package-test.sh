@@ -25,9 +25,15 @@ for f in usr/bin/winkora usr/bin/winkora-kurs usr/lib/winkora/LEKTION0.VEK usr/l
          usr/share/applications/winkora.desktop usr/share/icons/hicolor/scalable/apps/winkora.svg; do
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+# The teacher program with its own menu entry under Education.
+lehrer=$root/usr/share/applications/winkora-lehrer.desktop
+[ -x "$root/usr/bin/winkora-lehrer" ] || { echo "missing in the package: usr/bin/winkora-lehrer"; exit 1; }
+grep -qx 'Name=Winkora für Lehrkräfte' "$lehrer" && grep -qx 'Exec=winkora-lehrer %f' "$lehrer" \
+    && grep -q '^Categories=Education;' "$lehrer" || { echo "the teacher program's menu entry is wrong"; exit 1; }
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$lehrer"; fi
 # Libraries come from the system only, never from a folder the program
 # happens to be started in.
-! readelf -d "$root/usr/bin/winkora" "$root/usr/bin/winkora-kurs" | grep -E 'RPATH|RUNPATH' \
+! readelf -d "$root/usr/bin/winkora" "$root/usr/bin/winkora-kurs" "$root/usr/bin/winkora-lehrer" | grep -E 'RPATH|RUNPATH' \
     || { echo "the programs carry a library search path"; exit 1; }
 [ ! -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the package carries a settings file"; exit 1; }
 # The results setting: a configuration file an upgrade keeps, found from the
@@ -71,6 +77,12 @@ if [ -w "$root/usr/lib/winkora" ]; then
     [ -e "$root/usr/lib/winkora/VEK.INI" ] || { echo "the program did not take the installed folder as its own"; exit 1; }
 fi
 echo "the unpacked program runs on its course"
+# The teacher program starts on its own and waits for the teacher.
+"$root/usr/bin/winkora-lehrer" >"$work/lehrer.log" 2>&1 &
+lehrer_pid=$!
+sleep 2
+kill -0 "$lehrer_pid" 2>/dev/null || { echo "the teacher program ended on its own:"; cat "$work/lehrer.log"; exit 1; }
+kill "$lehrer_pid"; wait "$lehrer_pid" 2>/dev/null || true
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=

@@ -11,6 +11,13 @@ include(GNUInstallDirs)
 set(WINKORA_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/winkora)
 
 install(TARGETS winkora winkora-kurs RUNTIME DESTINATION ${WINKORA_INSTALL_DIR})
+# The teacher program comes along when this build has it (it needs Qt Charts).
+set(WINKORA_LINKED_PROGRAMS winkora winkora-kurs)
+if(TARGET winkora-lehrer)
+    install(TARGETS winkora-lehrer RUNTIME DESTINATION ${WINKORA_INSTALL_DIR})
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/winkora-lehrer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    list(APPEND WINKORA_LINKED_PROGRAMS winkora-lehrer)
+endif()
 install(DIRECTORY ${WINKORA_PROGRAM_DIR}/ DESTINATION ${WINKORA_INSTALL_DIR}
         REGEX "/winkora/winkora$" EXCLUDE
         PATTERN VEK.INI EXCLUDE
@@ -18,7 +25,7 @@ install(DIRECTORY ${WINKORA_PROGRAM_DIR}/ DESTINATION ${WINKORA_INSTALL_DIR}
 install(FILES ${PROJECT_SOURCE_DIR}/app/ERGEBNIS.INI ${CMAKE_CURRENT_LIST_DIR}/KURS.INI DESTINATION /etc/winkora)
 install(CODE "
     file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
-    foreach(program winkora winkora-kurs)
+    foreach(program ${WINKORA_LINKED_PROGRAMS})
         file(CREATE_LINK ../${WINKORA_INSTALL_DIR}/\${program}
              \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program} SYMBOLIC)
     endforeach()
@@ -35,8 +42,8 @@ set(CPACK_PACKAGE_CONTACT "Winkora <winkora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Geometriekurs für die Klassen 5 bis 7")
 set(CPACK_PACKAGE_DESCRIPTION "Ein Schüler meldet sich mit seinem Vornamen an, wählt eine von sechs Lektionen
 und beantwortet Fragen in acht Fragearten, mit Rückmeldung, Urteil und einer
-Fehlerdatei zum Wiederholen. Mit einem Demokurs und dem Kurswerkzeug
-winkora-kurs für eigene Kurse.")
+Fehlerdatei zum Wiederholen. Mit einem Demokurs, dem Kurswerkzeug
+winkora-kurs und dem Kurseditor winkora-lehrer für eigene Kurse.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

@@ -1,0 +1,193 @@
+#include "teacherwindow.h"
+
+#include "courseeditor.h"
+#include "fieldform.h"
+
+#include "files.h"
+#include "recordingprompt.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wk;
+using namespace wk::teacher;
+
+namespace {
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(path, target);
+    }
+}
+
+void shot(QWidget& w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral("/work/shots-30"));
+    w.grab().save(QStringLiteral("/work/shots-30/%1.png").arg(name));
+}
+
+} // namespace
+
+class TeacherWindowTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QSettings().clear();
+        m_course = m_dir.filePath(QStringLiteral("kurs"));
+        QDir(m_course).removeRecursively();
+        copyFolder(QStringLiteral(WINKORA_COURSE_SOURCE), m_course);
+    }
+
+    void startPageOpensACourseAndRemembersIt()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        window.show();
+        shot(window, QStringLiteral("start"));
+        QVERIFY(window.openSource(m_course));
+        QCOMPARE(window.recentCourses(), QStringList{QDir(m_course).absolutePath()});
+        TeacherWindow again(prompt);
+        QCOMPARE(again.findChild<QListWidget*>("recent")->item(0)->text(), QDir(m_course).absolutePath());
+        QVERIFY(prompt.texts().isEmpty());
+    }
+
+    // Ctrl+S saves; closing with unsaved changes asks; "Abbrechen" keeps
+    // the window and the edit, "Nein" closes without saving.
+    void ctrlSSavesAndClosingAsksAboutUnsavedChanges()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openSource(m_course));
+        window.document().setLessonField(0, "Name", "Neu");
+        QVERIFY(window.windowTitle().startsWith("kurs * –"));
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window.document().isModified());
+        QCOMPARE(QJsonDocument::fromJson(*readFile(m_course + "/LEKTION0.json")).object().value("Name").toString(),
+                 QString("Neu"));
+
+        // Ctrl+Z and Ctrl+Y on the window undo and redo.
+        window.document().setLessonField(0, "Name", "Falsch");
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.document().lesson(0).head.value("Name").toString(), QString("Neu"));
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(window.document().lesson(0).head.value("Name").toString(), QString("Falsch"));
+
+        window.document().setLessonField(0, "Name", "Neuer");
+        prompt.scriptYesNoCancel(std::nullopt);
+        QVERIFY(!window.close());
+        QCOMPARE(prompt.texts().last(), QString("Der Kurs hat ungespeicherte Änderungen. Vor dem Beenden speichern?"));
+        QVERIFY(window.isVisible());
+        prompt.scriptYesNoCancel(false);
+        QVERIFY(window.close());
+        QCOMPARE(QJsonDocument::fromJson(*readFile(m_course + "/LEKTION0.json")).object().value("Name").toString(),
+                 QString("Neu"));
+    }
+
+    void builtProgramFolderOpensAsASourceThatBuildsTheSameCourse()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        const QString source = m_dir.filePath("uebernommen");
+        QDir(source).removeRecursively();
+        QVERIFY(window.openProgramFolder(QStringLiteral(WINKORA_DEMO_COURSE), source));
+        QVERIFY2(prompt.texts().isEmpty(), qPrintable(prompt.texts().join('\n')));
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(window.document().lesson(k).questions.size(),
+                     wk::course::loadCourseSource(m_course).lessons[k].questions.size());
+        const QString built = m_dir.filePath("gebaut");
+        QVERIFY(window.buildInto(built));
+        QVERIFY(prompt.texts().last().startsWith("Kurs gebaut: 6 Lektionen"));
+        for (int k = 0; k < 6; ++k) {
+            const QString lesson = QStringLiteral("/LEKTION%1.VEK").arg(k);
+            QCOMPARE(*readFile(built + lesson), *readFile(QStringLiteral(WINKORA_DEMO_COURSE) + lesson));
+        }
+    }
+
+    void newCourseStartsEmptyAndRefusesAFolderWithACourse()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        QVERIFY(!window.newCourse(m_course));
+        QCOMPARE(prompt.texts().last(),
+                 QStringLiteral("Im Ordner „%1“ liegt schon ein Kurs; bitte mit „Kurs öffnen“ öffnen.").arg(m_course));
+        const QString fresh = m_dir.filePath("neu");
+        QVERIFY(window.newCourse(fresh));
+        window.editor()->addQuestion(1);
+        QVERIFY(window.save());
+        QVERIFY(QFileInfo::exists(fresh + "/LEKTION0.json"));
+        QVERIFY(QFileInfo(fresh + "/LEKTION0").isDir());
+        QVERIFY(!QFileInfo::exists(fresh + "/LEKTION1.json"));
+    }
+
+    void damagedLessonIsNamedOnOpeningAndUndoShowsTheLessonItChanges()
+    {
+        QVERIFY(replaceFile(m_course + "/LEKTION4.json", "{\n  \"Modus\": 1,\n  \"Fragen\": [\n"));
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        QVERIFY(window.openSource(m_course));
+        QCOMPARE(prompt.texts(),
+                 QStringList{"Diese Dateien sind beschädigt und bleiben unverändert; die anderen Lektionen lassen sich "
+                             "bearbeiten:\nLEKTION4.json: Zeile 4: kein gültiges JSON-Objekt (eine ] fehlt)"});
+        window.document().setLessonField(2, "Name", "Dreiecke neu");
+        window.editor()->showLesson(0);
+        window.document().undoStack()->undo();
+        QCOMPARE(window.editor()->currentLesson(), 2);
+    }
+
+    void coursesBuildIntoTheSchoolsFolderThatKursIniNames()
+    {
+        const QString install = m_dir.filePath("installiert");
+        const QString school = m_dir.filePath("schulkurs");
+        QDir().mkpath(install);
+        QCOMPARE(writableSchoolFolder(install), QString()); // no KURS.INI
+        QVERIFY(replaceFile(install + "/KURS.INI", "[Kurs]\r\nOrdner=" + school.toUtf8() + "\r\n"));
+        QCOMPARE(writableSchoolFolder(install), QString()); // the folder is not there yet
+        QDir().mkpath(school);
+        QCOMPARE(writableSchoolFolder(install), school);
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        QVERIFY(window.openSource(m_course));
+        QVERIFY(window.buildInto(writableSchoolFolder(install)));
+        QVERIFY(QFileInfo::exists(school + "/LEKTION5.VEK"));
+    }
+
+    void showQuestionSelectsItsForm()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        window.showQuestion(2, "L2F01.006"); // no course open: nothing happens
+        QVERIFY(window.openSource(m_course));
+        window.resize(1200, 900);
+        window.show();
+        window.showQuestion(2, "L2F01.006");
+        QCOMPARE(window.editor()->currentLesson(), 2);
+        QCOMPARE(window.editor()->questionList()->currentRow(), window.editor()->currentQuestion() + 1);
+        QVERIFY(window.editor()->form()->editor("Lückentext"));
+        shot(window, QStringLiteral("window-gaptext"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_course;
+};
+
+QTEST_MAIN(TeacherWindowTests)
+#include "teacherwindow_tests.moc"
