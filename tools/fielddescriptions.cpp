@@ -249,12 +249,6 @@ QList<FieldInfo> lessonFields()
     return d.fields();
 }
 
-QString questionTypeName(int typeCode)
-{
-    const auto it = types().find(typeCode);
-    return it == types().end() ? QString() : it->second.name;
-}
-
 QString questionTypeHelp(int typeCode)
 {
     switch (typeCode) {

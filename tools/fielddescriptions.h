@@ -45,9 +45,8 @@ QList<FieldInfo> questionFields(int typeCode);
 // Every field of a lesson file but its question list, in file order.
 QList<FieldInfo> lessonFields();
 
-// The German name of a question type, "" for an unknown code.
-QString questionTypeName(int typeCode);
-// One line on what the pupil does in a question of that type.
+// One line on what the pupil does in a question of that type (its name is
+// questionTypeName from the lesson file's reader).
 QString questionTypeHelp(int typeCode);
 QList<int> questionTypeCodes();
 

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "gaptextfile.h"
 #include "infofile.h"
+#include "lessonfile.h"
 #include "longmatchfile.h"
 #include "matchingfile.h"
 #include "monofile.h"
@@ -509,12 +510,12 @@ void checkLessonPoints(const Lesson& l, std::optional<double> possible, Findings
 // ---- the question types --------------------------------------------------
 
 template <class Q>
-TypeOps makeOps(int code, const char* name, qf::ReadResult<Q> (*read)(const QByteArray&),
+TypeOps makeOps(int code, qf::ReadResult<Q> (*read)(const QByteArray&),
                 QByteArray (*write)(const Q&, QString*))
 {
     TypeOps ops;
     ops.code = code;
-    ops.name = QString::fromUtf8(name);
+    ops.name = questionTypeName(code);
     {
         ToJson empty;
         const Q q;
@@ -586,14 +587,14 @@ TypeOps makeOps(int code, const char* name, qf::ReadResult<Q> (*read)(const QByt
 const std::map<int, TypeOps>& types()
 {
     static const std::map<int, TypeOps> all = {
-        {0, makeOps(0, "Informationsseite", readInfoPage, writeInfoPage)},
-        {1, makeOps(1, "Mono Choice", readMonoQuestion, writeMonoQuestion)},
-        {2, makeOps(2, "Multiple Choice", readMultiQuestion, writeMultiQuestion)},
-        {3, makeOps(3, "Zuordnung", readMatchingQuestion, writeMatchingQuestion)},
-        {4, makeOps(4, "Offene Frage", readOpenQuestion, writeOpenQuestion)},
-        {6, makeOps(6, "Lückentext", readGapTextQuestion, writeGapTextQuestion)},
-        {7, makeOps(7, "Zuordnung lang", readLongMatchQuestion, writeLongMatchQuestion)},
-        {9, makeOps(9, "Bilder zuordnen", readPicturesQuestion, writePicturesQuestion)},
+        {0, makeOps(0, readInfoPage, writeInfoPage)},
+        {1, makeOps(1, readMonoQuestion, writeMonoQuestion)},
+        {2, makeOps(2, readMultiQuestion, writeMultiQuestion)},
+        {3, makeOps(3, readMatchingQuestion, writeMatchingQuestion)},
+        {4, makeOps(4, readOpenQuestion, writeOpenQuestion)},
+        {6, makeOps(6, readGapTextQuestion, writeGapTextQuestion)},
+        {7, makeOps(7, readLongMatchQuestion, writeLongMatchQuestion)},
+        {9, makeOps(9, readPicturesQuestion, writePicturesQuestion)},
     };
     return all;
 }

@@ -5,6 +5,7 @@
 // the buttons that try it out in the pupil's own windows.
 
 #include "coursedocument.h"
+#include "fieldform.h"
 #include "tryouthook.h"
 
 #include <QListWidget>
@@ -21,7 +22,6 @@ class Prompt;
 
 namespace wk::teacher {
 
-class FieldForm;
 
 // Where a question dragged from row `from` and dropped on row `at` (-1: below
 // the last row) ends up in a list of `count`.
