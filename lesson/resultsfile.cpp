@@ -152,22 +152,32 @@ QByteArray resultsHeader()
         .toUtf8();
 }
 
+namespace {
+
+// The columns both files start with: when, who, which lesson in which mode.
+QStringList lineStart(const QDateTime& finished, const QString& pupil, const QString& lesson, const QString& mode)
+{
+    return {finished.toString(QStringLiteral("dd.MM.yyyy")), finished.toString(QStringLiteral("HH:mm:ss")),
+            csvField(pupil, true), csvField(lesson, true), csvField(mode, true)};
+}
+
+QByteArray csvLine(const QStringList& fields)
+{
+    return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
+}
+
+} // namespace
+
 QByteArray formatResultLine(const ResultLine& l)
 {
-    const QStringList fields = {
-        l.finished.toString(QStringLiteral("dd.MM.yyyy")),
-        l.finished.toString(QStringLiteral("HH:mm:ss")),
-        csvField(l.pupil, true),
-        csvField(l.lesson, true),
-        csvField(l.mode, true),
+    return csvLine(lineStart(l.finished, l.pupil, l.lesson, l.mode) + QStringList{
         number(l.points),
         number(l.possible),
         number(l.percentage),
         QString::number(l.answered),
         QString::number(l.gaveUp),
         l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
-    };
-    return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
+    });
 }
 
 namespace {
@@ -268,12 +278,7 @@ QByteArray answersHeader()
 
 QByteArray formatAnswerLine(const AnswerLine& l)
 {
-    const QStringList fields = {
-        l.finished.toString(QStringLiteral("dd.MM.yyyy")),
-        l.finished.toString(QStringLiteral("HH:mm:ss")),
-        csvField(l.pupil, true),
-        csvField(l.lesson, true),
-        csvField(l.mode, true),
+    return csvLine(lineStart(l.finished, l.pupil, l.lesson, l.mode) + QStringList{
         QString::number(std::max(l.number, 0)),
         csvField(l.file, true),
         csvField(l.heading, true),
@@ -282,8 +287,7 @@ QByteArray formatAnswerLine(const AnswerLine& l)
         number(l.possible),
         l.gaveUp ? QStringLiteral("ja") : QStringLiteral("nein"),
         l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
-    };
-    return (fields.join(u';') + QStringLiteral("\r\n")).toUtf8();
+    });
 }
 
 bool appendResultLine(const QString& csvPath, const ResultLine& line, QString* error)

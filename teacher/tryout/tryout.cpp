@@ -104,6 +104,22 @@ public:
         state.results.reset();
     }
 
+    // Builds the course and sets the state up as for the lesson's start;
+    // the failure to report when that cannot be done.
+    std::optional<TryOutResult> open(const QString& sourceFolder, int lessonIndex, ProgramState& state,
+                                     QString& lessonPath) const
+    {
+        if (!valid())
+            return failure(tryouttext::noTemporaryFolder());
+        if (auto failed = build(sourceFolder, lessonIndex))
+            return failed;
+        prepare(state);
+        lessonPath = state.programFolder + u'\\' + lessonFileName(lessonIndex) + QStringLiteral(".VEK");
+        if (!QFileInfo(nativePath(lessonPath)).isFile())
+            return failure(tryouttext::noLesson(lessonIndex));
+        return std::nullopt;
+    }
+
 private:
     QTemporaryDir m_root;
     bool m_hadDrives;
@@ -184,16 +200,9 @@ TryOutResult tryQuestion(const QString& sourceFolder, int lessonIndex, int quest
     if (lessonIndex < 0 || lessonIndex >= 6)
         return failure(tryouttext::noLesson(lessonIndex));
     Sandbox sandbox;
-    if (!sandbox.valid())
-        return failure(tryouttext::noTemporaryFolder());
-    if (auto failed = sandbox.build(sourceFolder, lessonIndex))
-        return *failed;
-
     ProgramState state;
-    sandbox.prepare(state);
-    state.lessonFilePath = state.programFolder + u'\\' + lessonFileName(lessonIndex) + QStringLiteral(".VEK");
-    if (!QFileInfo(nativePath(state.lessonFilePath)).isFile())
-        return failure(tryouttext::noLesson(lessonIndex));
+    if (auto failed = sandbox.open(sourceFolder, lessonIndex, state, state.lessonFilePath))
+        return *failed;
     LessonResult read = readLesson(state.lessonFilePath, state.programFolder, false);
     if (!read.lesson)
         return failure(lessonFileName(lessonIndex) + QStringLiteral(": ") + read.error);
@@ -254,16 +263,10 @@ TryOutResult playLesson(const QString& sourceFolder, int lessonIndex, Prompt& pr
     if (lessonIndex < 0 || lessonIndex >= 6)
         return failure(tryouttext::noLesson(lessonIndex));
     Sandbox sandbox;
-    if (!sandbox.valid())
-        return failure(tryouttext::noTemporaryFolder());
-    if (auto failed = sandbox.build(sourceFolder, lessonIndex))
-        return *failed;
-
     ProgramState state;
-    sandbox.prepare(state);
-    const QString lessonPath = state.programFolder + u'\\' + lessonFileName(lessonIndex) + QStringLiteral(".VEK");
-    if (!QFileInfo(nativePath(lessonPath)).isFile())
-        return failure(tryouttext::noLesson(lessonIndex));
+    QString lessonPath;
+    if (auto failed = sandbox.open(sourceFolder, lessonIndex, state, lessonPath))
+        return *failed;
 
     registerPupilWindows();
     bool started = false;
