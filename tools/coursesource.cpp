@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "files.h"
+#include "helpfile.h"
 #include "picture.h"
 
 #include <QDir>
@@ -422,6 +423,22 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
     return result;
 }
 
+namespace {
+
+// A text file of the source as the pupil reads it: NAME.utf8 is built into
+// NAME, any other file is copied as it is (code page 1252).
+std::optional<QString> sourceTextFile(const QString& courseFolder, const QString& windowsName)
+{
+    const QString path = courseFolder + u'/' + QString(windowsName).replace(u'\\', u'/');
+    if (const auto utf8 = readFile(path + QStringLiteral(".utf8"), kMaxLessonBytes))
+        return QString::fromUtf8(*utf8);
+    if (const auto bytes = readFile(path, kMaxLessonBytes))
+        return fromCp1252(*bytes);
+    return std::nullopt;
+}
+
+} // namespace
+
 QList<CourseText> sourceTexts(const CourseSource& course)
 {
     QList<CourseText> texts;
@@ -433,6 +450,11 @@ QList<CourseText> sourceTexts(const CourseSource& course)
         for (const auto& [field, text] : lessonTexts(*lesson))
             texts.append({file, field, text});
         const QString folder = l.head.value(QStringLiteral("Fragenordner")).toString();
+        // The lexicon is read by the pupil as well.
+        if (!lesson->lexiconFile.trimmed().isEmpty()) {
+            if (const auto lexicon = sourceTextFile(course.folder, folder + lesson->lexiconFile))
+                texts.append({folder + lesson->lexiconFile, {}, *lexicon});
+        }
         for (const SourceQuestion& q : l.questions) {
             for (auto it = q.fields.values.begin(); it != q.fields.values.end(); ++it) {
                 if (it.value().isString() && it.key() != u"Datei")
@@ -440,6 +462,9 @@ QList<CourseText> sourceTexts(const CourseSource& course)
             }
         }
     }
+    // So is the help, from every lesson.
+    if (const auto help = sourceTextFile(course.folder, QString::fromLatin1(kHelpTextFileName)))
+        texts.append({QString::fromLatin1(kHelpTextFileName), {}, *help});
     return texts;
 }
 

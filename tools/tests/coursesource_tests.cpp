@@ -72,6 +72,9 @@ TEST(CourseSource, EditorCheckReportsWhatTheCourseCheckReports)
     set(4, "Versuche", 12);                    // open: a hint
     l1.head.set("Schwelle T3", 95, lessonOrder()); // thresholds must fall
     l1.head.set("Passwort", "Winkel", lessonOrder()); // the lesson's own name gives it away
+    // Words only the lexicon and only the help file hold give passwords away too.
+    course.lessons[2].head.set("Passwort", "Basis", lessonOrder());
+    course.lessons[3].head.set("Passwort", "Fragenraster", lessonOrder());
     course.lessons[3].questions.removeAt(0);   // still fine
     for (const SourceLesson& l : course.lessons)
         ASSERT_TRUE(saveSourceLesson(source, l).isEmpty());
