@@ -2,8 +2,12 @@
 
 #include "courseeditor.h"
 #include "fieldform.h"
+#include "resultsview.h"
+#include "teacherprogram.h"
+#include "tryouttexts.h"
 
 #include "files.h"
+#include "modalcloser.h"
 #include "recordingprompt.h"
 
 #include <QAction>
@@ -12,6 +16,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,8 +40,12 @@ void copyFolder(const QString& from, const QString& to)
 
 void shot(QWidget& w, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("/work/shots-30"));
-    w.grab().save(QStringLiteral("/work/shots-30/%1.png").arg(name));
+    // Pictures for looking at, into the folder WINKORA_SHOTS names.
+    const QString folder = qEnvironmentVariable("WINKORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -52,6 +61,32 @@ private slots:
         m_course = m_dir.filePath(QStringLiteral("kurs"));
         QDir(m_course).removeRecursively();
         copyFolder(QStringLiteral(WINKORA_COURSE_SOURCE), m_course);
+    }
+
+    // The program as the teacher starts it: "Ausprobieren", pressed with the
+    // mouse, opens the pupil's own window for the chosen question and then
+    // says what the try earned; the course stays as it was, and the class
+    // results are a page of their own.
+    void tryOutButtonOpensThePupilsWindowAndReportsTheTry()
+    {
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        connectTeacherProgram(window, prompt, QStringLiteral(WINKORA_DEMO_COURSE));
+        QVERIFY(window.findChild<ResultsView*>(QStringLiteral("ergebnisse")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openSource(m_course));
+        const QByteArray before = *readFile(m_course + QStringLiteral("/LEKTION1.json"));
+        window.showQuestion(1, QStringLiteral("L1I01.000"));
+        QPushButton* tryButton = window.editor()->tryButton();
+        QVERIFY(tryButton->isEnabled());
+
+        testing::ModalCloser closer;
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          tryButton->mapTo(&window, tryButton->rect().center()));
+        QCOMPARE(closer.seen, QStringList{QStringLiteral("frm0")});
+        QCOMPARE(prompt.texts(), QStringList{tryouttext::informationPage()});
+        QCOMPARE(*readFile(m_course + QStringLiteral("/LEKTION1.json")), before);
     }
 
     void startPageOpensACourseAndRemembersIt()

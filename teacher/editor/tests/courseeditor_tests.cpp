@@ -84,8 +84,12 @@ void click(QWidget* w)
 
 void shot(QWidget& w, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("/work/shots-30"));
-    w.grab().save(QStringLiteral("/work/shots-30/%1.png").arg(name));
+    // Pictures for looking at, into the folder WINKORA_SHOTS names.
+    const QString folder = qEnvironmentVariable("WINKORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
