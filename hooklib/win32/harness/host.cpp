@@ -50,8 +50,16 @@ public:
         command.append(ExeDir()).append("\\dravik_client.exe\" ").append(mode);
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        m_started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                   &si, &m_info);
+        // A wine server busy with a fresh prefix now and then refuses a new
+        // process at once; a few tries tell that apart from a real failure.
+        for (int attempt = 0; attempt < 5 && !m_started; ++attempt) {
+            if (attempt > 0)
+                Sleep(300);
+            m_started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       folder.c_str(), &si, &m_info);
+            if (!m_started)
+                std::printf("starting the client failed (error %lu)\n", GetLastError());
+        }
     }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
