@@ -118,8 +118,9 @@ struct ResultsFileState {
     qint64 size = 0;
 };
 
-// Read lines carry their date and time as written, as wall-clock time (UTC
-// spec): the file does not say which zone the pupil's computer was in.
+// Read lines carry their date and time as written, as wall-clock time
+// (marked UTC, so nothing shifts them): the file does not say which zone
+// the pupil's computer was in.
 struct ResultsRead {
     ResultsFileState state;
     QList<ResultLine> lines;

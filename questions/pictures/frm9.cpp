@@ -248,8 +248,8 @@ bool frm9::readQuestion(const QByteArray& bytes, QString& error)
     // A picture that cannot be shown makes the question unusable.
     bool failed = false;
     for (int k = 0; k < m_count; ++k) {
-        m_sourcePixmaps[k] = loadNamed(m_state.lesson.questionFolder, q.sourcePictures[k].toString(), failed);
-        m_topPixmaps[k] = loadNamed(m_state.lesson.questionFolder, q.topPictures[k], failed);
+        m_sourcePictures[k] = loadNamed(m_state.lesson.questionFolder, q.sourcePictures[k].toString(), failed);
+        m_topPictures[k] = loadNamed(m_state.lesson.questionFolder, q.topPictures[k], failed);
     }
     if (failed) {
         error = QStringLiteral("Bild");
@@ -274,9 +274,9 @@ void frm9::showAnswers()
 {
     for (int k = 0; k < 5; ++k) {
         const bool used = k < m_count;
-        m_sources[k]->setPicture(m_sourcePixmaps[k]);
+        m_sources[k]->setPicture(m_sourcePictures[k]);
         setCaption(m_sourceCaptions[k], m_question.sourceCaptions[k]);
-        m_tops[k]->setPicture(m_topPixmaps[k]);
+        m_tops[k]->setPicture(m_topPictures[k]);
         setCaption(m_topCaptions[k], m_question.topCaptions[k]);
         for (QWidget* w : {static_cast<QWidget*>(m_tops[k]), static_cast<QWidget*>(m_topCaptions[k]),
                            static_cast<QWidget*>(m_sources[k]), static_cast<QWidget*>(m_sourceCaptions[k]),
@@ -413,7 +413,7 @@ void frm9::startDrag(int s, QPoint windowPos)
 {
     m_dragged = s;
     hold(0);
-    m_dragPicture->setPicture(m_sourcePixmaps[s - 1].path, m_sourcePixmaps[s - 1].bitmap);
+    m_dragPicture->setPicture(m_sourcePictures[s - 1].path, m_sourcePictures[s - 1].bitmap);
     m_dragPicture->raise();
     moveDrag(windowPos);
     m_dragPicture->show();
@@ -478,11 +478,11 @@ bool frm9::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (mouse->button() == Qt::RightButton) {
             if (source)
-                showEnlarged(m_sourcePixmaps[source - 1], kSourceSize, 3.5);
+                showEnlarged(m_sourcePictures[source - 1], kSourceSize, 3.5);
             else if (top)
-                showEnlarged(m_topPixmaps[top - 1], kPictureSize, 2.5);
+                showEnlarged(m_topPictures[top - 1], kPictureSize, 2.5);
             else if (target && m_placements.targets[target - 1])
-                showEnlarged(m_sourcePixmaps[m_placements.targets[target - 1] - 1], kPictureSize, 2.5);
+                showEnlarged(m_sourcePictures[m_placements.targets[target - 1] - 1], kPictureSize, 2.5);
             if (source || top || target)
                 return true;
         }
@@ -588,7 +588,7 @@ void frm9::submit()
             mark->show();
             mark->raise();
             // The solution row: every source under its own column.
-            m_sources[k - 1]->setPicture(m_sourcePixmaps[k - 1]);
+            m_sources[k - 1]->setPicture(m_sourcePictures[k - 1]);
             placeSource(k, k);
             m_sources[k - 1]->show();
             m_sourceCaptions[k - 1]->show();

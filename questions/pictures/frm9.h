@@ -75,8 +75,8 @@ private:
     PicturesQuestion m_question;
     int m_count = 5;
     std::optional<std::array<int, 5>> m_arrangement;
-    std::array<NamedPicture, 5> m_sourcePixmaps;
-    std::array<NamedPicture, 5> m_topPixmaps;
+    std::array<NamedPicture, 5> m_sourcePictures;
+    std::array<NamedPicture, 5> m_topPictures;
     std::array<PictureSlot*, 5> m_tops{};
     std::array<QLabel*, 5> m_topCaptions{};
     std::array<PictureSlot*, 5> m_targets{};

@@ -1,3 +1,4 @@
+#include "copyfolder.h"
 #include "coursesource.h"
 #include "coursetool.h"
 
@@ -11,19 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace wk::course;
+using wk::course::testing::copyFolder;
 
 namespace {
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(path, target);
-    }
-}
 
 QStringList lines(const QString& file, const QList<Finding>& findings)
 {

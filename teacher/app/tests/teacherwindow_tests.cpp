@@ -6,9 +6,11 @@
 #include "teacherprogram.h"
 #include "tryouttexts.h"
 
+#include "copyfolder.h"
 #include "files.h"
 #include "modalcloser.h"
 #include "recordingprompt.h"
+#include "shots.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -24,29 +26,10 @@
 
 using namespace wk;
 using namespace wk::teacher;
+using wk::course::testing::copyFolder;
+using wk::testing::saveShot;
 
 namespace {
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(path, target);
-    }
-}
-
-void shot(QWidget& w, const QString& name)
-{
-    // Pictures for looking at, into the folder WINKORA_SHOTS names.
-    const QString folder = qEnvironmentVariable("WINKORA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
 
 } // namespace
 
@@ -94,7 +77,7 @@ private slots:
         RecordingPrompt prompt;
         TeacherWindow window(prompt);
         window.show();
-        shot(window, QStringLiteral("start"));
+        saveShot(window, QStringLiteral("start"));
         QVERIFY(window.openSource(m_course));
         QCOMPARE(window.recentCourses(), QStringList{QDir(m_course).absolutePath()});
         TeacherWindow again(prompt);
@@ -216,7 +199,7 @@ private slots:
         QCOMPARE(window.editor()->currentLesson(), 2);
         QCOMPARE(window.editor()->questionList()->currentRow(), window.editor()->currentQuestion() + 1);
         QVERIFY(window.editor()->form()->editor("Lückentext"));
-        shot(window, QStringLiteral("window-gaptext"));
+        saveShot(window, QStringLiteral("window-gaptext"));
     }
 
 private:

@@ -2,9 +2,11 @@
 #include "courseeditor.h"
 #include "fieldform.h"
 
+#include "copyfolder.h"
 #include "coursetool.h"
 #include "files.h"
 #include "recordingprompt.h"
+#include "shots.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -30,21 +32,12 @@
 using namespace wk;
 using namespace wk::course;
 using namespace wk::teacher;
+using wk::course::testing::copyFolder;
+using wk::testing::saveShot;
 
 namespace {
 
 const QString kDemo = QStringLiteral(WINKORA_COURSE_SOURCE);
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(path, target);
-    }
-}
 
 QMap<QString, QByteArray> allFiles(const QString& root)
 {
@@ -80,16 +73,6 @@ void click(QWidget* w)
     const QPoint at = w->mapTo(window, w->rect().center());
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-void shot(QWidget& w, const QString& name)
-{
-    // Pictures for looking at, into the folder WINKORA_SHOTS names.
-    const QString folder = qEnvironmentVariable("WINKORA_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -196,7 +179,7 @@ private slots:
         QCOMPARE(sourceLessonText(doc.lesson(lesson)), original);
         QCOMPARE(edit->text(), old);
         QVERIFY(form->problem(field).isEmpty());
-        shot(editor, QStringLiteral("form-%1").arg(code));
+        saveShot(editor, QStringLiteral("form-%1").arg(code));
     }
 
     void lessonFormShowsEveryLessonFieldAndMasksThePassword()
@@ -224,7 +207,7 @@ private slots:
         QTest::keyClicks(description, "Zirkel42 ");
         QVERIFY2(editor.form()->problem("Passwort").startsWith("Falle: "), qPrintable(editor.form()->problem("Passwort")));
         QVERIFY(editor.lessonList()->item(1)->data(Qt::UserRole + 1).toBool());
-        shot(editor, QStringLiteral("lesson"));
+        saveShot(editor, QStringLiteral("lesson"));
         QVERIFY(doc.save().isEmpty());
         QCOMPARE(parse(*readFile(m_course + "/LEKTION1.json")).value("Passwort").toString(), QString("Zirkel42"));
     }
@@ -281,7 +264,7 @@ private slots:
                 QVERIFY(!list->item(i)->icon().isNull());
             }
             list->setCurrentRow(int(offered.indexOf("Bilder zuordnen")));
-            shot(*dialog, QStringLiteral("chooser"));
+            saveShot(*dialog, QStringLiteral("chooser"));
             dialog->accept();
         });
         poll.start();

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "lessonfile.h"
 #include "recordingprompt.h"
+#include "resultsfixture.h"
 #include "resultsview.h"
 
 #include <QBarCategoryAxis>
@@ -28,43 +29,15 @@
 
 using namespace wk;
 using namespace wk::teacher;
+using namespace wk::teacher::testing;
 
 namespace {
-
-const QByteArray kBom = "\xEF\xBB\xBF";
-
-QByteArray answer(const char* date, const char* pupil, int number, const char* file, const char* earned, bool gaveUp,
-                  bool repetition = false)
-{
-    return QByteArray(date) + ";10:00:00;" + pupil + ";Winkel;Übung;" + QByteArray::number(number) + ";" + file
-        + ";Frage " + QByteArray(file).toUpper() + ";Mono Choice;" + earned + ";2,00;" + (gaveUp ? "ja" : "nein") + ";"
-        + (repetition ? "ja" : "nein") + "\r\n";
-}
 
 // The folder of the logic's tests: its figures are summed there by hand.
 void writeFixture(const QString& folder)
 {
-    QVERIFY(replaceFile(folder + "/Ergebnisse.csv",
-                        kBom + resultsHeader()
-                            + "01.12.2026;10:00:00;Anna;Winkel;Übung;6,00;10,00;60,00;3;1;nein\r\n"
-                              "03.12.2026;10:00:00;Anna;Winkel;Übung;9,00;10,00;90,00;3;0;nein\r\n"
-                              "05.12.2026;10:00:00;Anna;Winkel;Übung;7,00;10,00;70,00;3;1;nein\r\n"
-                              "02.12.2026;11:00:00;Ben;Winkel;Übung;4,00;10,00;40,00;3;0;nein\r\n"
-                              "04.12.2026;11:00:00;Ben;Winkel;Übung;2,00;2,00;100,00;1;0;ja\r\n"
-                              "06.12.2026;11:00:00;Ben;Dreiecke;Übung;5,50;10,00;55,00;4;0;nein\r\n"
-                              "10.01.2027;09:00:00;Carla;Dreiecke;Test;8,00;10,00;80,00;4;0;nein\r\n"
-                              "08.01.2027;09:00:00;Carla;Dreiecke;Test;9,50;10,00;95,00;4;0;nein\r\n"
-                              "06.12.2026;11:00:00;Ben;Dreie\r\n"));
-    QVERIFY(replaceFile(
-        folder + "/Antworten.csv",
-        kBom + answersHeader() + answer("01.12.2026", "Anna", 1, "A.001", "2,00", false)
-            + answer("01.12.2026", "Anna", 2, "B.004", "1,00", false) + answer("01.12.2026", "Anna", 3, "C.006", "0,00", true)
-            + answer("03.12.2026", "Anna", 1, "A.001", "2,00", false) + answer("03.12.2026", "Anna", 2, "B.004", "2,00", false)
-            + answer("03.12.2026", "Anna", 3, "C.006", "1,00", false) + answer("05.12.2026", "Anna", 1, "A.001", "2,00", false)
-            + answer("05.12.2026", "Anna", 2, "B.004", "0,00", true) + answer("05.12.2026", "Anna", 3, "C.006", "1,00", false)
-            + answer("02.12.2026", "Ben", 1, "A.001", "1,00", false) + answer("02.12.2026", "Ben", 2, "B.004", "2,00", false)
-            + answer("02.12.2026", "Ben", 3, "C.006", "0,00", false)
-            + answer("04.12.2026", "Ben", 1, "c.006", "2,00", false, true)));
+    QVERIFY(replaceFile(folder + "/Ergebnisse.csv", kResults));
+    QVERIFY(replaceFile(folder + "/Antworten.csv", kAnswers));
     for (const char* sheet : {"Anna_Winkel_2026-12-01_10-00-00.pdf", "Anna_Winkel_2026-12-05_10-00-00.pdf",
                               "Ben_Dreiecke_2026-12-06_11-00-00.pdf"})
         QVERIFY(replaceFile(folder + "/" + sheet, "%PDF-1.4\n"));

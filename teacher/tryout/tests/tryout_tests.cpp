@@ -3,6 +3,7 @@
 // keyboard at the windows' places; afterwards the teacher's course is
 // unchanged byte for byte and nothing was written outside the try-out's
 // temporary folders.
+#include "copyfolder.h"
 #include "frm0.h"
 #include "frm1.h"
 #include "frm2.h"
@@ -39,6 +40,7 @@
 
 using namespace wk;
 using namespace wk::teacher;
+using wk::course::testing::copyFolder;
 
 namespace {
 
@@ -62,18 +64,6 @@ QStringList names(const std::map<QString, QByteArray>& files)
     for (const auto& [name, bytes] : files)
         list.append(name);
     return list;
-}
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
 }
 
 // A pupil who answers every window right, with presses and releases of the

@@ -1,3 +1,4 @@
+#include "copyfolder.h"
 #include "courseimport.h"
 #include "coursetool.h"
 #include "files.h"
@@ -101,17 +102,6 @@ QStringList checkErrors(const ImportedLesson& lesson)
         if (e.startsWith(lesson.questionFolder))
             errors.append(e);
     return errors;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        ASSERT_TRUE(wk::replaceFile(target, *wk::readFile(path)));
-    }
 }
 
 } // namespace
@@ -258,7 +248,7 @@ TEST(CourseImport, ImportedLessonsBuildAndPassTheCheck)
     QTemporaryDir dir;
     // A course source without lesson 5: the Moodle bank takes its place.
     const QString source = dir.filePath(QStringLiteral("quelle"));
-    copyTree(QStringLiteral(WINKORA_COURSE_SOURCE), source);
+    ASSERT_TRUE(wk::course::testing::copyFolder(QStringLiteral(WINKORA_COURSE_SOURCE), source));
     ASSERT_TRUE(QFile::remove(source + QStringLiteral("/LEKTION5.json")));
     ASSERT_TRUE(QDir(source + QStringLiteral("/LEKTION5")).removeRecursively());
     QString err;
