@@ -1,32 +1,19 @@
 // The result sheet checked the way a teacher sees it: the PDF turned into a
 // picture and into text by poppler, the class results file read back.
 #include "files.h"
+#include "poppler.h"
 #include "recordingprompt.h"
 #include "resultsheet.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace wk;
-
-namespace {
-
-// Runs a poppler tool; empty when it is missing or fails.
-bool poppler(const QString& tool, const QStringList& arguments)
-{
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return false;
-    QProcess process;
-    process.start(tool, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-} // namespace
+using wk::testing::poppler;
 
 class ResultSheetTest : public QObject {
     Q_OBJECT

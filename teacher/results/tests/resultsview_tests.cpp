@@ -3,6 +3,7 @@
 // through the scripted prompt.
 #include "files.h"
 #include "lessonfile.h"
+#include "poppler.h"
 #include "recordingprompt.h"
 #include "resultsfixture.h"
 #include "resultsview.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -28,6 +28,7 @@
 #include <QTest>
 
 using namespace wk;
+using wk::testing::poppler;
 using namespace wk::teacher;
 using namespace wk::teacher::testing;
 
@@ -54,15 +55,6 @@ void writeCourse(const QString& program)
     lesson.head.name = "Dreiecke";
     lesson.thresholds = {Value::number(90), Value::number(80), Value::number(60), Value::number(40), Value::number(20)};
     QVERIFY(replaceFile(program + "/LEKTION2.VEK", writeLesson(lesson)));
-}
-
-bool poppler(const QString& tool, const QStringList& arguments)
-{
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return false;
-    QProcess process;
-    process.start(tool, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
