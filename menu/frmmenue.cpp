@@ -99,7 +99,7 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     for (QLabel* label : {m_lblUser, m_lblPunkte, m_lblprozent})
         label->installEventFilter(this);
 
-    m_envelope = new QLabel(this);
+    m_envelope = new ArtPicture(this);
     placeTwips(m_envelope, 8400, 1200, 480, 480);
     m_envelope->setCursor(Qt::PointingHandCursor);
     m_envelope->setVisible(m_contact.isSet());
@@ -130,22 +130,22 @@ void frmMenue::buildLessonFrame()
         m_shape[n] = panel(m_framenue, shadow);
         placeTwips(m_shape[n], p.x, p.y, p.w, p.h);
 
-        m_imgID[n] = new QLabel(m_framenue);
+        m_imgID[n] = new ArtPicture(m_framenue);
         m_imgID[n]->setObjectName(QStringLiteral("ImgID%1").arg(n));
         placeTwips(m_imgID[n], p.x, p.y, p.w, p.h);
         m_imgID[n]->setCursor(Qt::PointingHandCursor);
         m_imgID[n]->installEventFilter(this);
     }
 
-    m_imgRepeat = new QLabel(m_framenue);
+    m_imgRepeat = new ArtPicture(m_framenue);
     placeTwips(m_imgRepeat, 6360, 4800, 990, 855);
     m_imgRepeat->installEventFilter(this);
 
-    m_imgTeacher = new QLabel(m_framenue);
+    m_imgTeacher = new ArtPicture(m_framenue);
     placeTwips(m_imgTeacher, 5880, 1920, 1575, 2055);
     m_imgTeacher->installEventFilter(this);
 
-    m_imgBlase = new QLabel(m_framenue);
+    m_imgBlase = new ArtPicture(m_framenue);
     placeTwips(m_imgBlase, 480, 120, 6855, 1935);
     m_imgBlase->hide();
 
@@ -204,18 +204,18 @@ void frmMenue::buildMenuWords()
     }
 }
 
-// The pictures are drawn once the pupil has signed on: until then the menu
-// is not seen, and the sign-on window comes up sooner without them.
+// The pictures are named once the pupil has signed on; each is drawn when
+// its place is painted, so a picture never shown (the bubble, the envelope
+// of a course without contact) costs nothing.
 void frmMenue::drawPictures()
 {
     for (int n = 0; n < 6; ++n)
-        m_imgID[n]->setPixmap(artPicture(QStringLiteral("lesson%1").arg(n), m_imgID[n]->size()));
-    m_imgRepeat->setPixmap(artPicture(QStringLiteral("repeat"), m_imgRepeat->size()));
-    m_imgTeacher->setPixmap(artPicture(QStringLiteral("teacher"), m_imgTeacher->size()));
-    // The bubble and the envelope are often never shown: each is drawn when
-    // it first is.
+        m_imgID[n]->setArt(QStringLiteral("lesson%1").arg(n));
+    m_imgRepeat->setArt(QStringLiteral("repeat"));
+    m_imgTeacher->setArt(QStringLiteral("teacher"));
+    m_imgBlase->setArt(QStringLiteral("bubble"));
     if (m_contact.isSet())
-        m_envelope->setPixmap(artPicture(QStringLiteral("envelope"), m_envelope->size()));
+        m_envelope->setArt(QStringLiteral("envelope"));
 }
 
 bool frmMenue::signOn(ProgramState& state, Prompt& prompt)
@@ -248,8 +248,6 @@ void frmMenue::setBubble(const QString& text, const QColor* colour)
     if (colour)
         setTextColour(m_lblInhalt, *colour);
     m_lblInhalt->setText(forDisplay(text));
-    if (m_imgBlase->pixmap().isNull())
-        m_imgBlase->setPixmap(artPicture(QStringLiteral("bubble"), m_imgBlase->size()));
     m_imgBlase->show();
     m_lblInhalt->show();
     m_lblInhalt->raise();

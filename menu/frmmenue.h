@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artpicture.h"
 #include "coursecontact.h"
 #include "forms.h"
 #include "resultsheet.h"
@@ -98,13 +99,13 @@ private:
     QWidget* m_framenue = nullptr;
     QWidget* m_fraFragen = nullptr;
     QLabel* m_imgFragen = nullptr;
-    std::array<QLabel*, 6> m_imgID{};
+    std::array<ArtPicture*, 6> m_imgID{};
     std::array<QWidget*, 6> m_shape{};
-    QLabel* m_imgRepeat = nullptr;
-    QLabel* m_imgTeacher = nullptr;
-    QLabel* m_imgBlase = nullptr;
+    ArtPicture* m_imgRepeat = nullptr;
+    ArtPicture* m_imgTeacher = nullptr;
+    ArtPicture* m_imgBlase = nullptr;
     QLabel* m_lblInhalt = nullptr;
-    QLabel* m_envelope = nullptr;
+    ArtPicture* m_envelope = nullptr;
     std::array<QLabel*, 6> m_lblmnu1{};
     std::array<QLabel*, 6> m_lblmnu0{};
     std::array<SSCommand*, kMaxQuestions> m_cmdFrage{};

@@ -1,9 +1,20 @@
 #include "paths.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <QHash>
+#include <QMutex>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#endif
 
 namespace wk {
 
@@ -26,6 +37,66 @@ QString nativePath(const QString& windowsPath)
 
 namespace {
 
+// The names in a folder by their case-folded form (of names differing only
+// in case the first in sort order), kept while the folder stays unchanged.
+struct Listing {
+    timespec modified{};
+    QHash<QString, QString> byFolded;
+};
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A folder's entry whose name equals name but for case; empty if none.
+//
+// A picture without a drawing beside it is looked up in every window that
+// shows it, so folders are read once and kept while their modification time
+// stays. A folder changed only just now is read each time: a change made in
+// the same tick of the file system's clock would leave that time as it is.
+QString entryIgnoringCase(const QString& folder, const QString& name)
+{
+    const QByteArray encoded = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    struct stat info {};
+    if (::stat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    const QString folded = name.toCaseFolded();
+
+    static QMutex lock;
+    static QHash<QString, Listing> kept;
+    QMutexLocker locked(&lock);
+    if (const auto it = kept.constFind(folder); it != kept.cend() && sameTime(it->modified, info.st_mtim))
+        return it->byFolded.value(folded);
+
+    Listing listing{info.st_mtim, {}};
+    DIR* entries = ::opendir(encoded.constData());
+    if (!entries)
+        return {};
+    while (const dirent* item = ::readdir(entries)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        const QString entry = QFile::decodeName(item->d_name);
+        QString& first = listing.byFolded[entry.toCaseFolded()];
+        if (first.isEmpty() || entry < first)
+            first = entry;
+    }
+    ::closedir(entries);
+    const QString found = listing.byFolded.value(folded);
+
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 ageMs = (qint64(now.tv_sec) - info.st_mtim.tv_sec) * 1000 + (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
+    if (ageMs < 50) {
+        kept.remove(folder);
+    } else {
+        if (kept.size() >= 256)
+            kept.clear();
+        kept.insert(folder, std::move(listing));
+    }
+    return found;
+}
+
 // Appends one component to an existing folder, preferring the exact name and
 // falling back to a case-insensitive match among the folder's entries.
 QString matchComponent(const QString& folder, const QString& component, bool& exists)
@@ -36,19 +107,7 @@ QString matchComponent(const QString& folder, const QString& component, bool& ex
     const QString exact = inFolder(component);
     if (QFileInfo::exists(exact))
         return exact;
-    // Walked unsorted: a sorted listing of a large folder for every name
-    // looked up was a noticeable cost. Of names differing only in case the
-    // first in sort order wins, whatever order the folder lists them in.
-    QString found;
-    QDirIterator entries(folder.isEmpty() ? QStringLiteral(".") : folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString entry = entries.fileName();
-        if (entry.compare(component, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found))
-            found = entry;
-    }
-    if (!found.isEmpty())
+    if (const QString found = entryIgnoringCase(folder, component); !found.isEmpty())
         return inFolder(found);
     exists = false;
     return exact;
@@ -76,9 +135,13 @@ QString nativePath(const QString& windowsPath)
 
     const bool trailingSeparator = path.endsWith(u'/');
     const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
-    QString result = base;
-    bool exists = QFileInfo::exists(base);
-    for (const QString& component : components) {
+    // Most names are written as they lie on disk: one look settles those.
+    const bool plain = !components.contains(QStringLiteral(".")) && !components.contains(QStringLiteral(".."));
+    const QString written = base + (base.endsWith(u'/') ? QString() : QStringLiteral("/")) + components.join(u'/');
+    const bool asWritten = plain && !components.isEmpty() && QFileInfo::exists(written);
+    QString result = asWritten ? written : base;
+    bool exists = asWritten || QFileInfo::exists(base);
+    for (const QString& component : asWritten ? QStringList() : components) {
         if (component == u"." ) {
             continue;
         }

@@ -1,22 +1,27 @@
 #include "forms.h"
 
-#include "imagecache.h"
+#include "artpicture.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
 #include "twips.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
-#include <QSvgRenderer>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 namespace wk {
 
@@ -154,9 +159,117 @@ void swallowClicks(QWidget* window, int ms)
     new ClickSwallower(window, ms);
 }
 
+namespace {
+
+// The old Windows scroll bar, drawn with flat fills only: the default
+// style's gradients (and even the classic style's patterns and polygons) made
+// a text box's scroll bar cost as much to paint as the rest of its window.
+class ClassicStyle : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_ScrollBarExtent ? qRound(base * Twips::zoom()) : base;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const auto place = [&](SubControl part) { return subControlRect(CC_ScrollBar, bar, part, widget); };
+        const bool enabled = bar->state & State_Enabled;
+        const bool vertical = bar->orientation == Qt::Vertical;
+        painter->fillRect(bar->rect, QColor(0xe0, 0xe0, 0xe0));
+        for (const SubControl arrow : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect r = place(arrow);
+            const bool pressed = (bar->activeSubControls & arrow) && (bar->state & State_Sunken);
+            drawBevel(painter, r, pressed);
+            const int up = arrow == SC_ScrollBarSubLine ? -1 : 1;
+            drawArrow(painter, r.translated(pressed ? 1 : 0, pressed ? 1 : 0), vertical, up, enabled);
+        }
+        if (enabled && bar->maximum > bar->minimum)
+            drawBevel(painter, place(SC_ScrollBarSlider), false);
+    }
+
+private:
+    static void drawBevel(QPainter* painter, const QRect& r, bool pressed)
+    {
+        if (r.width() < 2 || r.height() < 2)
+            return;
+        painter->fillRect(r, QColor(0xc0, 0xc0, 0xc0));
+        const auto frame = [painter](const QRect& f, const QColor& upperLeft, const QColor& lowerRight) {
+            painter->fillRect(QRect(f.left(), f.top(), f.width() - 1, 1), upperLeft);
+            painter->fillRect(QRect(f.left(), f.top(), 1, f.height() - 1), upperLeft);
+            painter->fillRect(QRect(f.left(), f.bottom(), f.width(), 1), lowerRight);
+            painter->fillRect(QRect(f.right(), f.top(), 1, f.height()), lowerRight);
+        };
+        if (pressed) {
+            frame(r, QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
+            return;
+        }
+        frame(r, QColor(0xdf, 0xdf, 0xdf), Qt::black);
+        frame(r.adjusted(1, 1, -1, -1), Qt::white, QColor(0x80, 0x80, 0x80));
+    }
+
+    // A solid triangle of rows, pointing up or down (left or right across).
+    static void drawArrow(QPainter* painter, const QRect& r, bool vertical, int direction, bool enabled)
+    {
+        const int rows = qMax(2, qMin(r.width(), r.height()) / 4);
+        const QPoint centre = r.center();
+        const auto draw = [&](QPoint offset, const QColor& colour) {
+            for (int i = 0; i < rows; ++i) {
+                // Row 0 is the tip.
+                const int along = (direction < 0 ? -rows / 2 + i : rows / 2 - i);
+                const QRect row = vertical ? QRect(centre.x() - i, centre.y() + along, 2 * i + 1, 1)
+                                           : QRect(centre.x() + along, centre.y() - i, 1, 2 * i + 1);
+                painter->fillRect(row.translated(offset), colour);
+            }
+        };
+        if (!enabled)
+            draw(QPoint(1, 1), Qt::white);
+        draw(QPoint(), enabled ? Qt::black : QColor(0x80, 0x80, 0x80));
+    }
+};
+
+QStyle* classicStyle()
+{
+    static QPointer<ClassicStyle> style;
+    if (!style) {
+        style = new ClassicStyle;
+        style->setParent(qApp); // gone with the application, after every window
+    }
+    return style;
+}
+
+} // namespace
+
+void useClassicLook(QAbstractScrollArea* box)
+{
+    box->verticalScrollBar()->setStyle(classicStyle());
+    box->horizontalScrollBar()->setStyle(classicStyle());
+}
+
+void useClassicLook(QGroupBox* frame)
+{
+    frame->setStyle(classicStyle());
+}
+
 void applyZoomToApplication()
 {
-    static const QFont base = QApplication::font();
+    // What brings no font of its own (message boxes, input boxes, button
+    // captions) is set in the face the windows are laid out in; it is loaded
+    // anyway, and a second face would cost its own memory.
+    static const QFont base = [] {
+        QFont font = QApplication::font();
+        font.setFamily(QStringLiteral("Arial"));
+        return font;
+    }();
     if (Twips::zoom() != 1.0 && !dynamic_cast<ZoomStyle*>(QApplication::style()))
         QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
     QFont font = base;
@@ -234,27 +347,17 @@ void HoverHelp::hide()
 
 QPixmap artPicture(const QString& name, QSize size)
 {
-    QFile source(QStringLiteral(":/art/%1.svg").arg(name));
-    if (size.isEmpty() || !source.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray drawing = source.readAll();
-    // Rendered once per size and kept: parsing and rendering a drawing costs
-    // more than building the small window around it.
-    const QString slot = QStringLiteral("zeichnung:%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
-    const ImageCache& cache = ImageCache::user();
-    QImage image = cache.find(slot, drawing);
-    if (image.isNull()) {
-        QSvgRenderer renderer(drawing);
-        if (!renderer.isValid())
-            return {};
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        cache.keep(slot, drawing, image);
-    }
-    return QPixmap::fromImage(std::move(image));
+    // The small ones (the ticks and signs on buttons, shown in every
+    // question window) are kept for the run; a large one is not held here.
+    const bool small = size.width() * size.height() <= 96 * 96;
+    const QString key = QStringLiteral("wk-art:%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (small && QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap::fromImage(artImage(name, size));
+    if (small && !pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 void endProgram(ProgramState& state)

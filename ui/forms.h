@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPixmap>
 
+class QAbstractScrollArea;
+class QGroupBox;
+
 namespace wk {
 
 class ProgramState;
@@ -37,6 +40,12 @@ void applyZoomToApplication();
 // For the next ms milliseconds every mouse click on the window (and its
 // controls) is dropped.
 void swallowClicks(QWidget* window, int ms);
+
+// The plain look of the classic Windows controls for what the default style
+// draws with costly gradients: a text box's scroll bars (grown with the zoom)
+// and a frame with a caption.
+void useClassicLook(QAbstractScrollArea* box);
+void useClassicLook(QGroupBox* frame);
 
 // Where a label draws its plain text, in the label's own coordinates, and
 // whether that lies inside the label (nothing clipped).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,7 +13,17 @@ class SSCommand : public QPushButton {
 public:
     explicit SSCommand(QWidget* parent = nullptr, const QString& caption = {});
     void setForeColor(const QColor& colour);
+    const QColor& foreColor() const { return m_foreColour; }
+    // Space between the bevel and the caption, in pixels.
+    void setPadding(int pixels);
     void setFontSize(double points);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_foreColour = Qt::black;
+    int m_padding = 2;
 };
 
 // The 3-D panel: a bevelled area with centred, word-wrapped text.

@@ -79,6 +79,7 @@ frmhilfe::frmhilfe(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_txtHilfe->setReadOnly(true);
     m_txtHilfe->setFont(arial(12, true));
     m_txtHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    useClassicLook(m_txtHilfe);
     m_txtHilfe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = m_txtHilfe->palette();
     pal.setColor(QPalette::Base, Qt::white);
@@ -91,7 +92,7 @@ frmhilfe::frmhilfe(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdSucheab = button(this, QStringLiteral("Eine Suchstelle zurück"), "cmdSucheab", below(3240, 5280, 2892, 252));
     m_cmdSucheauf = button(this, QStringLiteral("Eine Suchstelle weiter"), "cmdSucheauf", below(3240, 5520, 2892, 252));
     for (SSCommand* step : {m_cmdSucheab, m_cmdSucheauf}) {
-        step->setStyleSheet(step->styleSheet() + QStringLiteral("QPushButton { padding: 0px; }"));
+        step->setPadding(0);
         step->setEnabled(false);
     }
     auto* image1 = new QLabel(this);
@@ -109,6 +110,7 @@ frmhilfe::frmhilfe(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_lstStichwort = new QListWidget(m_fraStichwort);
     m_lstStichwort->setObjectName(QStringLiteral("LstStichwort"));
     m_lstStichwort->setGeometry(Twips::rect(120, 240, 8775, 4875));
+    useClassicLook(m_lstStichwort);
     m_lstStichwort->setFont(arial(12, true));
     QPalette listPal = m_lstStichwort->palette();
     listPal.setColor(QPalette::Base, bgr(0xE0E0E0));

@@ -199,7 +199,7 @@ private slots:
         QVERIFY(menu.questionButton(0)->isEnabled());
         QVERIFY(!menu.questionButton(1)->isEnabled());
         QVERIFY(!menu.questionButton(3)->isVisible());
-        QVERIFY(menu.questionButton(0)->styleSheet().contains(QStringLiteral("#0000ff")));
+        QCOMPARE(menu.questionButton(0)->foreColor(), QColor(0x00, 0x00, 0xff));
 
         ModalCloser closer;
         QStringList texts;
@@ -287,7 +287,7 @@ private slots:
         // Deferring leaves the totals as they were.
         QCOMPARE(menu.lblPunkte()->text(), QStringLiteral("0 P von  0 P"));
         QVERIFY(menu.questionButton(0)->isVisible());
-        QVERIFY(menu.questionButton(0)->styleSheet().contains(QStringLiteral("#008000")));
+        QCOMPARE(menu.questionButton(0)->foreColor(), QColor(0x00, 0x80, 0x00));
 
         ModalCloser closer;
         QStringList judged;

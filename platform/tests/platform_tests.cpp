@@ -17,6 +17,9 @@
 
 #include <csignal>
 #include <optional>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +135,30 @@ TEST_F(DriveFixture, NativeFoldersResolveEachComponent)
     // in any case, and an upper-cased program folder still resolves.
     EXPECT_EQ(nativePath(root() + "\\prog\\LEKTION1\\FRAGE.001"), root() + "/prog/Lektion1/frage.001");
     EXPECT_EQ(nativePath((root() + "\\PROG\\").toUpper()), root() + "/prog/");
+}
+
+TEST_F(DriveFixture, AFolderKeptFromAnEarlierLookSeesNamesAddedAndRemoved)
+{
+    // A course folder written long ago: its listing is kept between looks.
+    const QString folder = root() + "/drive_c/Kurs";
+    touch(folder + "/WINKEL.BMP");
+    const auto age = [&] {
+        const timespec hourAgo{std::time(nullptr) - 3600, 0};
+        const timespec times[2] = {hourAgo, hourAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    };
+    age();
+    const QString drawing = "C:\\Kurs\\WINKEL.BMP.SVG";
+    EXPECT_EQ(nativePath(drawing), folder + "/WINKEL.BMP.SVG");
+    EXPECT_FALSE(QFileInfo::exists(nativePath(drawing)));
+
+    // The teacher adds the drawing, named in other case, while the program runs.
+    touch(folder + "/WINKEL.BMP.svg");
+    EXPECT_EQ(nativePath(drawing), folder + "/WINKEL.BMP.svg");
+    age();
+    EXPECT_EQ(nativePath(drawing), folder + "/WINKEL.BMP.svg");
+    ASSERT_TRUE(QFile::remove(folder + "/WINKEL.BMP.svg"));
+    EXPECT_FALSE(QFileInfo::exists(nativePath(drawing)));
 }
 
 TEST(Files, ReplaceLeavesOnlyTheNewFileAndAppendAdds)

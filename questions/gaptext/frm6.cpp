@@ -57,6 +57,7 @@ QPlainTextEdit* pane(QWidget* parent, int x, int y, int w, int h, const QColor& 
     edit->setReadOnly(true);
     edit->setFont(arial(12));
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    useClassicLook(edit);
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Base, back);
     edit->setPalette(pal);
@@ -100,6 +101,7 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    useClassicLook(m_text);
     m_text->setFont(courier(13.5, true));
     {
         QPalette pal = m_text->palette();
@@ -115,6 +117,7 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_hint->setObjectName(QStringLiteral("lblHinweis"));
     placeTwips(m_hint, 120, 4680, 9255, 1215);
     m_hint->setFont(arial(8.25));
+    useClassicLook(m_hint);
     m_hint->setMouseTracking(true);
     m_hint->installEventFilter(this);
     for (int k = 0; k < 9; ++k) {

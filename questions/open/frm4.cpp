@@ -73,6 +73,7 @@ frm4::frm4(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindo
     m_box->setFont(arial(12, true));
     setBoxColour(m_box, Qt::white);
     m_box->setTabChangesFocus(true);
+    useClassicLook(m_box);
     m_box->setContextMenuPolicy(Qt::NoContextMenu); // the right button restores the preset answer
     m_box->installEventFilter(this);
     m_box->viewport()->installEventFilter(this);

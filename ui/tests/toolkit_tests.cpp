@@ -1,0 +1,138 @@
+// The shared window parts as the pupil sees them: the 3-D command button in
+// each of its states, and a built-in picture drawn at its place.
+#include "artpicture.h"
+#include "shots.h"
+#include "threed.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+
+using namespace wk;
+
+namespace {
+
+int countPixels(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandButtonLook_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QColor>("fore");
+        QTest::addColumn<QColor>("caption"); // the colour the caption is drawn in
+        QTest::newRow("raised") << true << false << false << QColor(Qt::black) << QColor(Qt::black);
+        QTest::newRow("fore colour") << true << false << false << QColor(0, 0, 255) << QColor(0, 0, 255);
+        QTest::newRow("pressed (a click takes the focus)") << true << true << true << QColor(0, 128, 0) << QColor(0, 128, 0);
+        QTest::newRow("disabled greys the caption") << false << false << false << QColor(0, 0, 255)
+                                                    << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("focused") << true << false << true << QColor(Qt::black) << QColor(Qt::black);
+    }
+    void commandButtonLook()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, pressed);
+        QFETCH(bool, focused);
+        QFETCH(QColor, fore);
+        QFETCH(QColor, caption);
+
+        QWidget window;
+        window.resize(200, 100);
+        auto* button = new SSCommand(&window, QStringLiteral("Weiter"));
+        button->setGeometry(20, 20, 120, 44);
+        button->setForeColor(fore);
+        button->setEnabled(enabled);
+        QFont bold = button->font(); // a caption of solid strokes, not only their antialiased edges
+        bold.setPixelSize(24);
+        bold.setBold(true);
+        button->setFont(bold);
+        auto* other = new SSCommand(&window, QStringLiteral("Tipp"));
+        other->setGeometry(20, 70, 60, 24);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        (focused && !pressed ? button : other)->setFocus();
+        QTRY_COMPARE(button->hasFocus(), focused && !pressed);
+        if (pressed)
+            QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        const QImage shot = button->grab().toImage();
+        if (pressed)
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        wk::testing::saveShot(*button, QStringLiteral("command-%1").arg(QTest::currentDataTag()));
+
+        const QColor light(255, 255, 255), shadow(0x40, 0x40, 0x40), face(0xc0, 0xc0, 0xc0);
+        const QColor upperLeft = pressed ? shadow : light;
+        const QColor lowerRight = pressed ? light : shadow;
+        const int w = shot.width(), h = shot.height();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(shot.pixelColor(w / 2, i), upperLeft);
+            QCOMPARE(shot.pixelColor(i, h / 2), upperLeft);
+            QCOMPARE(shot.pixelColor(w / 2, h - 1 - i), lowerRight);
+            QCOMPARE(shot.pixelColor(w - 1 - i, h / 2), lowerRight);
+        }
+        QCOMPARE(shot.pixelColor(5, h / 2), face);
+
+        // The caption stands in its colour in the middle, and only there.
+        const QRect middle(10, 8, w - 20, h - 16);
+        QVERIFY2(countPixels(shot, middle, caption) > 20, qPrintable(caption.name()));
+        if (caption != fore)
+            QCOMPARE(countPixels(shot, shot.rect(), fore), 0);
+
+        // Focus shows as a dotted frame just inside the bevel.
+        const int dots = countPixels(shot, QRect(3, 3, w - 6, 1), Qt::black);
+        QCOMPARE(dots > 10, focused);
+        if (focused)
+            QVERIFY(dots < w - 6); // dotted, not a line
+    }
+
+    void artPictureDrawsItsDrawingAtItsPlace()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        QPalette background = window.palette();
+        background.setColor(QPalette::Window, Qt::magenta);
+        window.setPalette(background);
+        window.setAutoFillBackground(true);
+        auto* picture = new ArtPicture(&window);
+        picture->setGeometry(10, 10, 180, 150);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Nothing named: the window shows through.
+        QImage shot = window.grab(picture->geometry()).toImage();
+        QCOMPARE(countPixels(shot, shot.rect(), Qt::magenta), shot.width() * shot.height());
+
+        picture->setArt(QStringLiteral("teacher"));
+        const QImage drawn = artImage(QStringLiteral("teacher"), picture->size());
+        QCOMPARE(drawn.size(), picture->size());
+        shot = window.grab(picture->geometry()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage expected(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::magenta);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, drawn);
+        }
+        QCOMPARE(shot, expected);
+        QVERIFY(countPixels(shot, shot.rect(), Qt::magenta) < shot.width() * shot.height() * 9 / 10);
+
+        // A new size draws the drawing anew at that size.
+        picture->resize(90, 75);
+        QCOMPARE(picture->image().size(), QSize(90, 75));
+        QVERIFY(artImage(QStringLiteral("kein Bild"), picture->size()).isNull());
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "toolkit_tests.moc"
