@@ -22,6 +22,10 @@
 #include <QScreen>
 #include <QTranslator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The program folder holds the lessons and the settings file: the one a
@@ -44,6 +48,12 @@ QString programFolder(const QCommandLineParser& parser)
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Pictures are large and short-lived. With a fixed limit each goes back
+    // to the system when it is freed; by default the limit grows past the
+    // first one freed, and the freed pictures stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     wk::WarmStart warmStart;
     QApplication app(argc, argv);
     warmStart.applicationReady();

@@ -100,6 +100,7 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
         label->installEventFilter(this);
 
     m_envelope = new ArtPicture(this);
+    m_envelope->setArt(QStringLiteral("envelope"));
     placeTwips(m_envelope, 8400, 1200, 480, 480);
     m_envelope->setCursor(Qt::PointingHandCursor);
     m_envelope->setVisible(m_contact.isSet());
@@ -132,20 +133,24 @@ void frmMenue::buildLessonFrame()
 
         m_imgID[n] = new ArtPicture(m_framenue);
         m_imgID[n]->setObjectName(QStringLiteral("ImgID%1").arg(n));
+        m_imgID[n]->setArt(QStringLiteral("lesson%1").arg(n));
         placeTwips(m_imgID[n], p.x, p.y, p.w, p.h);
         m_imgID[n]->setCursor(Qt::PointingHandCursor);
         m_imgID[n]->installEventFilter(this);
     }
 
     m_imgRepeat = new ArtPicture(m_framenue);
+    m_imgRepeat->setArt(QStringLiteral("repeat"));
     placeTwips(m_imgRepeat, 6360, 4800, 990, 855);
     m_imgRepeat->installEventFilter(this);
 
     m_imgTeacher = new ArtPicture(m_framenue);
+    m_imgTeacher->setArt(QStringLiteral("teacher"));
     placeTwips(m_imgTeacher, 5880, 1920, 1575, 2055);
     m_imgTeacher->installEventFilter(this);
 
     m_imgBlase = new ArtPicture(m_framenue);
+    m_imgBlase->setArt(QStringLiteral("bubble"));
     placeTwips(m_imgBlase, 480, 120, 6855, 1935);
     m_imgBlase->hide();
 
@@ -204,20 +209,6 @@ void frmMenue::buildMenuWords()
     }
 }
 
-// The pictures are named once the pupil has signed on; each is drawn when
-// its place is painted, so a picture never shown (the bubble, the envelope
-// of a course without contact) costs nothing.
-void frmMenue::drawPictures()
-{
-    for (int n = 0; n < 6; ++n)
-        m_imgID[n]->setArt(QStringLiteral("lesson%1").arg(n));
-    m_imgRepeat->setArt(QStringLiteral("repeat"));
-    m_imgTeacher->setArt(QStringLiteral("teacher"));
-    m_imgBlase->setArt(QStringLiteral("bubble"));
-    if (m_contact.isSet())
-        m_envelope->setArt(QStringLiteral("envelope"));
-}
-
 bool frmMenue::signOn(ProgramState& state, Prompt& prompt)
 {
     state.workingFolder = IniPfadHolen(state.programFolder);
@@ -230,7 +221,6 @@ bool frmMenue::signOn(ProgramState& state, Prompt& prompt)
 
 void frmMenue::run()
 {
-    drawPictures();
     m_lblUser->setText(m_state.pupilName);
     m_fraFragen->hide();
     m_timer1.start();

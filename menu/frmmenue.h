@@ -72,7 +72,6 @@ private:
     void keepResult(const LessonEnd& end) override;
     void showGrid() override;
 
-    void drawPictures();
     void buildLessonFrame();
     void buildQuestionGrid();
     void buildQuestionButtons();

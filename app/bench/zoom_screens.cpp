@@ -2,12 +2,17 @@
 // the feedback window with every long headline, a message box, the
 // information page of the demo course with its picture and after a press
 // on the picture, the sign-on with its picture and a picture enlarged in
-// the picture viewer, each at zoom 1 and 1.7.
+// the picture viewer, three question windows of the demo course and the
+// menu, each at zoom 1 and 1.7.
 //
 //   zoom_screens PROGRAM_FOLDER OUTDIR
 #include "forms.h"
 #include "frm0.h"
+#include "frm4.h"
+#include "frm6.h"
+#include "frm9.h"
 #include "frmhallo.h"
+#include "frmmenue.h"
 #include "imagecache.h"
 #include "picture.h"
 #include "pictureviewers.h"
@@ -23,6 +28,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <type_traits>
 
 using namespace wk;
 
@@ -92,6 +98,33 @@ int main(int argc, char** argv)
             save(&page, QStringLiteral("%1/infopage-pressed-%2.png").arg(out, z));
             QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, {}, onPicture);
             save(&page, QStringLiteral("%1/infopage-released-%2.png").arg(out, z));
+        }
+
+        // Question windows of the demo course: Lückentext (its text box's
+        // scroll bar, the 3-D buttons), Bilder zuordnen and the open question.
+        state.lesson.questionFolder = program + QStringLiteral("/LEKTION2\\");
+        const auto shoot = [&](auto tag, const char* file, const char* name) {
+            using Window = typename decltype(tag)::type;
+            testing::ModalCloser closer; // a preface before the question
+            state.lesson.questions = {QString::fromLatin1(file)};
+            Window window(state, prompt);
+            if (!window.load())
+                return;
+            window.show();
+            save(&window, QStringLiteral("%1/%2-%3.png").arg(out, QString::fromLatin1(name), z));
+        };
+        shoot(std::type_identity<frm6>{}, "L2F01.006", "lueckentext");
+        shoot(std::type_identity<frm9>{}, "L2F02.009", "bilder");
+        shoot(std::type_identity<frm4>{}, "L2F07.004", "offen");
+
+        // The menu with its pictures, as the pupil sees it after signing on.
+        {
+            ProgramState menuState;
+            menuState.programFolder = program;
+            menuState.pupilName = QStringLiteral("Lena");
+            frmMenue menu(menuState, prompt);
+            menu.show();
+            save(&menu, QStringLiteral("%1/menu-%2.png").arg(out, z));
         }
 
         // The sign-on, its picture drawn at the size it is shown.
