@@ -135,13 +135,27 @@ QString nativePath(const QString& windowsPath)
 
     const bool trailingSeparator = path.endsWith(u'/');
     const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
-    // Most names are written as they lie on disk: one look settles those.
-    const bool plain = !components.contains(QStringLiteral(".")) && !components.contains(QStringLiteral(".."));
-    const QString written = base + (base.endsWith(u'/') ? QString() : QStringLiteral("/")) + components.join(u'/');
-    const bool asWritten = plain && !components.isEmpty() && QFileInfo::exists(written);
-    QString result = asWritten ? written : base;
-    bool exists = asWritten || QFileInfo::exists(base);
-    for (const QString& component : asWritten ? QStringList() : components) {
+    // Most names are written as they lie on disk: one look settles those,
+    // and a second one those whose folder is (a file not there, a name in
+    // other case).
+    const bool plain = !components.isEmpty() && !components.contains(QStringLiteral("."))
+        && !components.contains(QStringLiteral(".."));
+    const QString separator = base.endsWith(u'/') ? QString() : QStringLiteral("/");
+    const QString written = base + separator + components.join(u'/');
+    QString result = base;
+    QStringList rest = components;
+    bool exists = true;
+    if (plain && QFileInfo::exists(written)) {
+        result = written;
+        rest.clear();
+    } else if (plain && components.size() > 1
+               && QFileInfo(base + separator + components.first(components.size() - 1).join(u'/')).isDir()) {
+        result = base + separator + components.first(components.size() - 1).join(u'/');
+        rest = {components.last()};
+    } else {
+        exists = QFileInfo::exists(base);
+    }
+    for (const QString& component : rest) {
         if (component == u"." ) {
             continue;
         }

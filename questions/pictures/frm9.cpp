@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -124,9 +125,14 @@ void setCaption(QLabel* label, const QString& text)
 
 // The marks after the evaluation: a green tick for a right column, a red
 // cross for a wrong one.
+// Drawn once per size in a run: ten marks wait hidden in every window.
 QPixmap markPicture(bool right, QSize size)
 {
-    QPixmap pixmap(size);
+    const QString key = QStringLiteral("wk-mark:%1@%2x%3").arg(int(right)).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -140,6 +146,8 @@ QPixmap markPicture(bool right, QSize size)
         p.drawLine(QPointF(w * 0.18, h * 0.18), QPointF(w * 0.82, h * 0.82));
         p.drawLine(QPointF(w * 0.82, h * 0.18), QPointF(w * 0.18, h * 0.82));
     }
+    p.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
