@@ -1,11 +1,15 @@
 // The shared window parts as the pupil sees them: the 3-D command button in
 // each of its states, and a built-in picture drawn at its place.
 #include "artpicture.h"
+#include "forms.h"
 #include "shots.h"
 #include "threed.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace wk;
@@ -95,6 +99,48 @@ private slots:
         QCOMPARE(dots > 10, focused);
         if (focused)
             QVERIFY(dots < w - 6); // dotted, not a line
+    }
+
+    // A text box's scroll bar: the classic bevelled arrows and thumb, as wide
+    // as the zoom makes it.
+    void classicScrollBarGrowsWithTheZoom()
+    {
+        int widths[2] = {};
+        for (int z = 0; z < 2; ++z) {
+            Twips::setZoom(z == 0 ? 1.0 : 1.7);
+            QPlainTextEdit box;
+            box.resize(300, 200);
+            box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            useClassicLook(&box);
+            box.setPlainText(QStringLiteral("Zeile\n").repeated(100));
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QScrollBar* bar = box.verticalScrollBar();
+            widths[z] = bar->width();
+            const QImage shot = bar->grab().toImage();
+            wk::testing::saveShot(*bar, QStringLiteral("scrollbar-%1").arg(z));
+
+            // The up arrow: a raised button with a black arrow pointing up.
+            const QRect up(0, 0, bar->width(), bar->width());
+            QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::white));
+            QCOMPARE(shot.pixelColor(up.right(), up.bottom()), QColor(Qt::black));
+            int tipRow = -1, baseRow = -1;
+            for (int y = 0; y < up.height(); ++y) {
+                const int dark = countPixels(shot, QRect(0, y, up.width(), 1), Qt::black) - (y == up.bottom() ? up.width() : 1);
+                if (dark > 0 && tipRow < 0)
+                    tipRow = y;
+                if (dark > 0)
+                    baseRow = y;
+            }
+            QVERIFY(tipRow > 0 && baseRow > tipRow);
+            QVERIFY(countPixels(shot, QRect(0, tipRow, up.width(), 1), Qt::black)
+                    < countPixels(shot, QRect(0, baseRow, up.width(), 1), Qt::black));
+            // The thumb stands raised just below it, the track below is flat.
+            QCOMPARE(shot.pixelColor(bar->width() / 2, up.bottom() + 2), QColor(Qt::white));
+            QCOMPARE(shot.pixelColor(bar->width() / 2, shot.height() / 2), QColor(0xe0, 0xe0, 0xe0));
+        }
+        Twips::setZoom(1.0);
+        QVERIFY2(widths[1] >= widths[0] * 1.5, qPrintable(QStringLiteral("%1 %2").arg(widths[0]).arg(widths[1])));
     }
 
     void artPictureDrawsItsDrawingAtItsPlace()
