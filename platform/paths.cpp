@@ -142,15 +142,16 @@ QString nativePath(const QString& windowsPath)
         && !components.contains(QStringLiteral(".."));
     const QString separator = base.endsWith(u'/') ? QString() : QStringLiteral("/");
     const QString written = base + separator + components.join(u'/');
+    const QString folder =
+        components.size() > 1 ? written.left(written.size() - components.last().size() - 1) : QString();
     QString result = base;
     QStringList rest = components;
     bool exists = true;
     if (plain && QFileInfo::exists(written)) {
         result = written;
         rest.clear();
-    } else if (plain && components.size() > 1
-               && QFileInfo(base + separator + components.first(components.size() - 1).join(u'/')).isDir()) {
-        result = base + separator + components.first(components.size() - 1).join(u'/');
+    } else if (plain && !folder.isEmpty() && QFileInfo(folder).isDir()) {
+        result = folder;
         rest = {components.last()};
     } else {
         exists = QFileInfo::exists(base);

@@ -4,6 +4,7 @@
 #include "programstate.h"
 #include "prompt.h"
 #include "quit.h"
+#include "threed.h"
 #include "twips.h"
 
 #include <QAbstractScrollArea>
@@ -203,18 +204,12 @@ private:
         if (r.width() < 2 || r.height() < 2)
             return;
         painter->fillRect(r, QColor(0xc0, 0xc0, 0xc0));
-        const auto frame = [painter](const QRect& f, const QColor& upperLeft, const QColor& lowerRight) {
-            painter->fillRect(QRect(f.left(), f.top(), f.width() - 1, 1), upperLeft);
-            painter->fillRect(QRect(f.left(), f.top(), 1, f.height() - 1), upperLeft);
-            painter->fillRect(QRect(f.left(), f.bottom(), f.width(), 1), lowerRight);
-            painter->fillRect(QRect(f.right(), f.top(), 1, f.height()), lowerRight);
-        };
         if (pressed) {
-            frame(r, QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
+            drawEdgeRing(*painter, r, QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
             return;
         }
-        frame(r, QColor(0xdf, 0xdf, 0xdf), Qt::black);
-        frame(r.adjusted(1, 1, -1, -1), Qt::white, QColor(0x80, 0x80, 0x80));
+        drawEdgeRing(*painter, r, QColor(0xdf, 0xdf, 0xdf), Qt::black);
+        drawEdgeRing(*painter, r.adjusted(1, 1, -1, -1), Qt::white, QColor(0x80, 0x80, 0x80));
     }
 
     // A solid triangle of rows, pointing up or down (left or right across).

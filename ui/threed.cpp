@@ -13,6 +13,14 @@ const QColor kDisabledText(0x80, 0x80, 0x80);
 constexpr int kBevel = 2;
 } // namespace
 
+void drawEdgeRing(QPainter& painter, const QRect& ring, const QColor& upperLeft, const QColor& lowerRight)
+{
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width() - 1, 1), upperLeft);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height() - 1), upperLeft);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), lowerRight);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), lowerRight);
+}
+
 SSCommand::SSCommand(QWidget* parent, const QString& caption) : QPushButton(caption, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -50,13 +58,8 @@ void SSCommand::paintEvent(QPaintEvent*)
     const bool sunken = isDown() || isChecked();
     const QColor& upperLeft = sunken ? kShadow : kLight;
     const QColor& lowerRight = sunken ? kLight : kShadow;
-    for (int i = 0; i < kBevel; ++i) {
-        const QRect ring = all.adjusted(i, i, -i, -i);
-        painter.fillRect(QRect(ring.left(), ring.top(), ring.width() - 1, 1), upperLeft);
-        painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height() - 1), upperLeft);
-        painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), lowerRight);
-        painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), lowerRight);
-    }
+    for (int i = 0; i < kBevel; ++i)
+        drawEdgeRing(painter, all.adjusted(i, i, -i, -i), upperLeft, lowerRight);
 
     const int inset = kBevel + m_padding;
     QRect inside = all.adjusted(inset, inset, -inset, -inset);

@@ -4,7 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QPainter;
+
 namespace wk {
+
+// One ring of a 3-D edge, a pixel wide: the upper and left side in one
+// colour, the lower and right side in the other.
+void drawEdgeRing(QPainter& painter, const QRect& ring, const QColor& upperLeft, const QColor& lowerRight);
 
 // The raised 3-D command button of the question and menu windows: a caption,
 // an optional picture, a fore colour.

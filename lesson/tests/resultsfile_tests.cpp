@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
@@ -49,6 +51,31 @@ QList<AnswerLine> answers(const QString& pupil)
 }
 
 QByteArray bom() { return QByteArrayLiteral("\xEF\xBB\xBF"); }
+
+bool exitedWell(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two pupils' programs, each appending perProgram times (append(program, i))
+// and ending well only if every append succeeded.
+template <class Append>
+std::array<pid_t, 2> startTwoWriters(int perProgram, Append append)
+{
+    std::array<pid_t, 2> children{};
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < perProgram; ++i)
+                ok = append(c, i) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    return children;
+}
 
 } // namespace
 
@@ -137,21 +164,12 @@ TEST(ResultsFile, TwoProgramsAppendingAtOnceLoseAndMixNoLine)
     QTemporaryDir dir;
     const QString csv = dir.path() + "/Ergebnisse.csv";
     constexpr int kPerProgram = 150;
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) {
-            bool ok = true;
-            for (int i = 0; i < kPerProgram; ++i)
-                ok = appendResultLine(csv, line(QStringLiteral("P%1-%2").arg(c).arg(i))) && ok;
-            _exit(ok ? 0 : 1);
-        }
-    }
+    const auto children = startTwoWriters(kPerProgram, [&](int c, int i) {
+        return appendResultLine(csv, line(QStringLiteral("P%1-%2").arg(c).arg(i)));
+    });
     for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_GE(child, 0);
+        EXPECT_TRUE(exitedWell(child));
     }
     const QList<QStringList> rows = readResultLines(csv);
     ASSERT_EQ(rows.size(), 2 * kPerProgram);
@@ -474,13 +492,6 @@ pid_t startWriter(const QString& folder, const QString& pupil, int pipeOut)
     return child;
 }
 
-bool exitedWell(pid_t child)
-{
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 // A pupil finishing a lesson while the teacher deletes waits for the lock,
@@ -525,19 +536,12 @@ TEST(AnswersFile, TwoProgramsAppendWhileAThirdReads)
     QTemporaryDir dir;
     const QString folder = dir.path();
     constexpr int kPerProgram = 120;
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) {
-            bool ok = true;
-            for (int i = 0; i < kPerProgram; ++i) {
-                const QString pupil = QStringLiteral("P%1-%2").arg(c).arg(i);
-                ok = appendLessonResult(folder, line(pupil), answers(pupil)) && ok;
-            }
-            _exit(ok ? 0 : 1);
-        }
-    }
+    const auto children = startTwoWriters(kPerProgram, [&](int c, int i) {
+        const QString pupil = QStringLiteral("P%1-%2").arg(c).arg(i);
+        return appendLessonResult(folder, line(pupil), answers(pupil));
+    });
+    for (pid_t child : children)
+        ASSERT_GE(child, 0);
     int reads = 0;
     bool writing = true;
     while (writing) {
