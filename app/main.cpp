@@ -1,3 +1,4 @@
+#include "classfolder.h"
 #include "coursefolder.h"
 #include "forms.h"
 #include "frmmenue.h"
@@ -101,6 +102,10 @@ int main(int argc, char* argv[])
         QFileInfo::exists(wk::nativePath(wk::resultSettingsFilePath(state.programFolder)))
             ? state.programFolder
             : QCoreApplication::applicationDirPath());
+    // Results that waited for the class folder go in now, if it is back;
+    // a start never waits long for a folder that is not.
+    if (state.results->enabled)
+        wk::deliverOutbox(wk::defaultOutboxFolder(), QDeadlineTimer(1000));
     wk::QtPrompt prompt;
     wk::SingleInstance instance;
 

@@ -33,7 +33,9 @@ const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 // Files written before the repetition column have one field less; they
 // are read as they are.
 constexpr int kOldFieldCount = 10;
-constexpr int kFieldCount = 11;
+constexpr int kRepetitionFieldCount = 11;
+// The account and the sheet's name came last.
+constexpr int kFieldCount = 13;
 
 std::optional<bool> parseSwitch(const QString& value)
 {
@@ -79,7 +81,7 @@ bool plausible(const QStringList& fields)
     // A newer version may add columns at the end; what this one knows still reads.
     const bool repetitionField =
         fields.size() == kOldFieldCount
-        || (fields.size() >= kFieldCount && (fields[10] == QStringLiteral("ja") || fields[10] == QStringLiteral("nein")));
+        || (fields.size() >= kRepetitionFieldCount && (fields[10] == QStringLiteral("ja") || fields[10] == QStringLiteral("nein")));
     return repetitionField && date.match(fields[0]).hasMatch() && time.match(fields[1]).hasMatch()
         && decimal.match(fields[5]).hasMatch() && decimal.match(fields[6]).hasMatch()
         && decimal.match(fields[7]).hasMatch() && whole.match(fields[8]).hasMatch()
@@ -148,8 +150,13 @@ QString csvText(const QString& text)
 QByteArray resultsHeader()
 {
     return QStringLiteral("Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;Beantwortet;"
-                          "Aufgegeben;Wiederholung\r\n")
+                          "Aufgegeben;Wiederholung;Konto;Blatt\r\n")
         .toUtf8();
+}
+
+QString pupilKey(const QString& pupil, const QString& account)
+{
+    return account.isEmpty() ? pupil : QStringLiteral("%1 (%2)").arg(pupil, account);
 }
 
 namespace {
@@ -177,6 +184,8 @@ QByteArray formatResultLine(const ResultLine& l)
         QString::number(l.answered),
         QString::number(l.gaveUp),
         l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
+        csvField(l.account, true),
+        csvField(l.sheet, true),
     });
 }
 
@@ -272,7 +281,7 @@ QString resultsLockPath(const QString& folder)
 QByteArray answersHeader()
 {
     return QStringLiteral("Datum;Uhrzeit;Vorname;Lektion;Modus;Nr.;Datei;Überschrift;Fragetyp;Punkte;"
-                          "Mögliche Punkte;Aufgegeben;Wiederholung\r\n")
+                          "Mögliche Punkte;Aufgegeben;Wiederholung;Konto\r\n")
         .toUtf8();
 }
 
@@ -287,6 +296,7 @@ QByteArray formatAnswerLine(const AnswerLine& l)
         number(l.possible),
         l.gaveUp ? QStringLiteral("ja") : QStringLiteral("nein"),
         l.repetition ? QStringLiteral("ja") : QStringLiteral("nein"),
+        csvField(l.account, true),
     });
 }
 
@@ -366,6 +376,7 @@ namespace {
 // and each distinct text becomes a QString once.
 
 constexpr int kAnswerFieldCount = 13;
+constexpr int kAnswerAccountFieldCount = 14;
 
 struct Fields {
     QVarLengthArray<QByteArrayView, 16> at;
@@ -538,7 +549,7 @@ std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& 
     if (f.size() < kOldFieldCount)
         return std::nullopt;
     std::optional<bool> repetition = false;
-    if (f.size() >= kFieldCount)
+    if (f.size() >= kRepetitionFieldCount)
         repetition = yesNoOf(f.at[10]);
     const auto finished = texts.dateTime(f.at[0], f.at[1]);
     const auto points = decimalOf(f.at[5]);
@@ -550,7 +561,9 @@ std::optional<ResultLine> resultFromFields(const Fields& f, Texts& texts, bool& 
         return std::nullopt;
     newer = f.size() > kFieldCount;
     return ResultLine{*finished,   texts.of(f.at[2], 2), texts.of(f.at[3], 3), texts.of(f.at[4], 4), *points,
-                      *possible,   *percentage,         *answered,            *gaveUp,              *repetition};
+                      *possible,   *percentage,         *answered,            *gaveUp,              *repetition,
+                      f.size() > 11 ? texts.of(f.at[11], 11) : QString(),
+                      f.size() > 12 ? texts.of(f.at[12], 12) : QString()};
 }
 
 std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& newer)
@@ -565,7 +578,7 @@ std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& 
     const auto repetition = yesNoOf(f.at[12]);
     if (!finished || !number || !earned || !possible || !gaveUp || !repetition)
         return std::nullopt;
-    newer = f.size() > kAnswerFieldCount;
+    newer = f.size() > kAnswerAccountFieldCount;
     AnswerLine a;
     a.finished = *finished;
     a.pupil = texts.of(f.at[2], 2);
@@ -579,6 +592,8 @@ std::optional<AnswerLine> answerFromFields(const Fields& f, Texts& texts, bool& 
     a.possible = *possible;
     a.gaveUp = *gaveUp;
     a.repetition = *repetition;
+    if (f.size() > 13)
+        a.account = texts.of(f.at[13], 13);
     return a;
 }
 
@@ -705,14 +720,65 @@ struct Rewrite {
     QString path;
     QByteArray content;
     int removed = 0;
+    QStringList sheets;
 };
 
-// Decides over one file's lines; nullopt and the error when the file may
-// not be rewritten. drop(fields, complete) says whether a line goes.
-template <class Drop>
-std::optional<Rewrite> rewritten(const QString& path, bool answers, Drop drop, QString* error)
+LineView viewOf(const Fields& f, bool answers, bool complete, const QString& fileAccount, Texts& texts)
 {
-    Rewrite r{path, {}, 0};
+    LineView v;
+    v.complete = complete;
+    v.answers = answers;
+    if (f.size() > 2)
+        v.pupil = texts.of(f.at[2], 2);
+    if (f.size() > 3)
+        v.lesson = texts.of(f.at[3], 3);
+    if (f.size() > 1)
+        v.finished = dateTimeOf(f.at[0], f.at[1]);
+    const int accountAt = answers ? 13 : 11;
+    v.account = !fileAccount.isEmpty() ? fileAccount
+        : f.size() > accountAt       ? texts.of(f.at[accountAt], accountAt)
+                                     : QString();
+    if (!answers && f.size() > 12)
+        v.sheet = texts.of(f.at[12], 12);
+    return v;
+}
+
+} // namespace
+
+KeptLines withoutLines(const QByteArray& bytes, bool answers, const QString& fileAccount, const LineDrop& drop)
+{
+    KeptLines kept;
+    const qsizetype start = bodyStart(bytes, answers);
+    if (start < 0)
+        return kept;
+    kept.ours = true;
+    kept.content = bytes.left(start);
+    Fields fields;
+    Texts texts;
+    forEachLine(bytes, start, [&](QByteArrayView text, QByteArrayView whole, bool complete) {
+        if (text.isEmpty()) {
+            kept.content += whole;
+            return;
+        }
+        splitFields(text, fields);
+        const LineView view = viewOf(fields, answers, complete, fileAccount, texts);
+        if (drop(view)) {
+            ++kept.removed;
+            kept.dropped.append(view);
+        } else {
+            kept.content += whole;
+        }
+    });
+    return kept;
+}
+
+namespace {
+
+// Decides over one file's lines; nullopt and the error when the file may
+// not be rewritten.
+std::optional<Rewrite> rewritten(const QString& path, bool answers, const LineDrop& drop, QString* error)
+{
+    Rewrite r{path, {}, 0, {}};
     QFile file(path);
     if (!file.exists())
         return r;
@@ -720,34 +786,33 @@ std::optional<Rewrite> rewritten(const QString& path, bool answers, Drop drop, Q
         *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    const qsizetype start = bodyStart(bytes, answers);
-    if (start < 0) {
+    const KeptLines kept = withoutLines(file.readAll(), answers, {}, drop);
+    if (!kept.ours) {
         *error = QStringLiteral("Die Datei %1 ist keine Ergebnisdatei von Winkora; sie bleibt, wie sie ist.")
                      .arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
-    r.content = bytes.left(start);
-    Fields fields;
-    forEachLine(bytes, start, [&](QByteArrayView text, QByteArrayView whole, bool complete) {
-        splitFields(text, fields);
-        if (!text.isEmpty() && drop(fields, complete))
-            ++r.removed;
-        else
-            r.content += whole;
-    });
+    r.content = kept.content;
+    r.removed = kept.removed;
+    for (const LineView& v : kept.dropped) {
+        if (!v.answers && v.finished)
+            r.sheets.append(resultSheetFileName(v.pupil, v.lesson, *v.finished));
+    }
     return r;
 }
 
-template <class Drop>
-DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& whileLocked, Drop drop)
+} // namespace
+
+DeleteOutcome deleteSharedLines(const QString& folder, const LineDrop& drop, const std::function<void()>& whileLocked)
 {
     DeleteOutcome outcome;
-    ResultsLock lock(folder);
-    if (!QFileInfo(folder).isDir()) {
-        outcome.error = QStringLiteral("Den Ordner %1 gibt es nicht (mehr).").arg(QDir::toNativeSeparators(folder));
+    const QString answersPath = folder + u'/' + kAnswersFileName;
+    const QString resultsPath = folder + u'/' + kResultsFileName;
+    if (!QFileInfo::exists(answersPath) && !QFileInfo::exists(resultsPath)) {
+        outcome.ok = true;
         return outcome;
     }
+    ResultsLock lock(folder);
     if (!lock.take()) {
         if (lock.refused()) {
             outcome.error = readOnlyMessage(folder) + QStringLiteral(" Es wurde nichts gelöscht.");
@@ -760,19 +825,16 @@ DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& wh
     }
     // Both files are decided before either is replaced, so a file that is
     // not ours leaves the other one untouched too.
-    const auto answers = rewritten(folder + u'/' + kAnswersFileName, true, [&](const Fields& f, bool complete) {
-        return drop(f, complete, true);
-    }, &outcome.error);
+    const auto answers = rewritten(answersPath, true, drop, &outcome.error);
     if (!answers)
         return outcome;
-    const auto results = rewritten(folder + u'/' + kResultsFileName, false, [&](const Fields& f, bool complete) {
-        return drop(f, complete, false);
-    }, &outcome.error);
+    const auto results = rewritten(resultsPath, false, drop, &outcome.error);
     if (!results)
         return outcome;
     if (whileLocked)
         whileLocked();
-    for (const Rewrite* r : {&*answers, &*results}) {
+    // The results first: a reader that finds a line then finds its answers.
+    for (const Rewrite* r : {&*results, &*answers}) {
         if (r->removed == 0)
             continue;
 #ifdef Q_OS_UNIX
@@ -792,13 +854,17 @@ DeleteOutcome deleteLines(const QString& folder, const std::function<void()>& wh
         if (known && ::chown(QFile::encodeName(r->path).constData(), uid_t(-1), old.st_gid) != 0) {
             // Not a member of that group: the folder's own rules hold.
         }
+        if (known)
+            ::chmod(QFile::encodeName(r->path).constData(), old.st_mode & 07777);
 #endif
         (r == &*answers ? outcome.answerLines : outcome.resultLines) = r->removed;
     }
+    outcome.sheets = results->sheets;
     outcome.ok = true;
     return outcome;
 }
 
+namespace {
 } // namespace
 
 ResultsRead parseResults(const QByteArray& bytes)
@@ -819,25 +885,6 @@ ResultsRead readResults(const QString& csvPath)
 AnswersRead readAnswers(const QString& csvPath)
 {
     return readLines<AnswersRead>(csvPath, true, answerFromFields);
-}
-
-DeleteOutcome deletePupilLines(const QString& folder, const QString& pupil, const std::function<void()>& whileLocked)
-{
-    // A damaged line under the pupil's name goes too: it still names them.
-    Texts texts;
-    return deleteLines(folder, whileLocked, [&](const Fields& f, bool, bool) {
-        return f.size() > 2 && texts.of(f.at[2]) == pupil;
-    });
-}
-
-DeleteOutcome deleteLinesBefore(const QString& folder, const QDate& before, const std::function<void()>& whileLocked)
-{
-    return deleteLines(folder, whileLocked, [&](const Fields& f, bool complete, bool) {
-        if (!complete || f.size() < 2)
-            return false;
-        const auto finished = dateTimeOf(f.at[0], f.at[1]);
-        return finished && finished->date() < before;
-    });
 }
 
 QString resultSheetFileName(const QString& pupil, const QString& lesson, const QDateTime& finished)

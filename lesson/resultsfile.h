@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace wk {
 
@@ -46,6 +47,8 @@ struct ResultLine {
     int answered = 0;
     int gaveUp = 0;
     bool repetition = false; // a run of the error file, not the whole lesson
+    QString account = {}; // the login account that handed it in; empty in the shared files of older versions
+    QString sheet = {};   // the file name of its result sheet in the same folder; empty: none
 };
 
 // A text as a field of these files: on one line, guarded against being
@@ -73,13 +76,25 @@ struct AnswerLine {
     double possible = 0;
     bool gaveUp = false;
     bool repetition = false;
+    QString account = {};
 };
+
+// Who a line is in the teacher's table: the typed first name, with the
+// account beside it where one is known ("Lena (lena.m)"), so two children
+// of one name stay apart and a name typed under someone else's account shows.
+QString pupilKey(const QString& pupil, const QString& account);
+inline QString pupilKey(const ResultLine& line) { return pupilKey(line.pupil, line.account); }
+inline QString pupilKey(const AnswerLine& line) { return pupilKey(line.pupil, line.account); }
 
 inline const QString kAnswersFileName = QStringLiteral("Antworten.csv");
 
 QByteArray answersHeader();
 // The same rules as formatResultLine.
 QByteArray formatAnswerLine(const AnswerLine& line);
+
+// The shared files below are what older versions wrote: one results and
+// one answers file for a whole folder. They are still read and cleaned,
+// but a pupil's program now writes only files of its own (classfolder.h).
 
 // The lock file both results files of a folder share: whoever holds it may
 // append to or rewrite either file.
@@ -140,17 +155,41 @@ struct DeleteOutcome {
     bool ok = false;
     int resultLines = 0;
     int answerLines = 0;
+    int sheetFiles = 0;  // result sheets removed (or emptied where the folder lets no one but their owner remove them)
+    QStringList sheets;  // file names of the sheets the removed lines name
     QString error; // German, for the teacher
 };
-// Removes a pupil's lines (and any damaged line under that name) from both
-// files of the folder, or every line of a lesson finished before a date.
-// Under the lock, each file replaced as a whole, so a writer waits and a
-// reader sees the old or the new file. A file that is not ours is never
-// touched. whileLocked runs with the lock held, after the files are read and
-// before they are replaced (tests start a writer there that must wait).
-DeleteOutcome deletePupilLines(const QString& folder, const QString& pupil,
-                               const std::function<void()>& whileLocked = {});
-DeleteOutcome deleteLinesBefore(const QString& folder, const QDate& before,
+
+// A line of either file as deleting sees it.
+struct LineView {
+    bool answers = false;
+    bool complete = true; // ended by a line break
+    std::optional<QDateTime> finished;
+    QString pupil;
+    QString lesson;
+    QString account; // the file's own account, else the line's column
+    QString sheet;
+};
+using LineDrop = std::function<bool(const LineView&)>;
+
+// A file's bytes without the lines drop() picks; ours is false (and
+// nothing is decided) when the bytes do not start as a file of ours.
+struct KeptLines {
+    bool ours = false;
+    QByteArray content;
+    int removed = 0;
+    QList<LineView> dropped;
+};
+KeptLines withoutLines(const QByteArray& bytes, bool answers, const QString& fileAccount, const LineDrop& drop);
+
+// Removes the lines drop() picks from the shared files of a folder. Under
+// their lock, each file replaced as a whole, so a writer of an older
+// version waits and a reader sees the old or the new file. A file that is
+// not ours is never touched. whileLocked runs with the lock held, after the
+// files are read and before they are replaced (tests start a writer there
+// that must wait). The sheets named after the removed lines are listed,
+// not removed.
+DeleteOutcome deleteSharedLines(const QString& folder, const LineDrop& drop,
                                 const std::function<void()>& whileLocked = {});
 
 // "Lena_Winkel_2026-12-16_13-45-02.pdf": characters a file system refuses

@@ -1,11 +1,13 @@
 #include "resultsheet.h"
 
+#include "classfolder.h"
 #include "errorfile.h"
 #include "forms.h"
 #include "picture.h"
 #include "prompt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,6 +231,11 @@ QString notSaved(const QString& folder)
                           "Bitte sage es deiner Lehrerin oder deinem Lehrer.")
         .arg(QDir::toNativeSeparators(folder));
 }
+QString handedInLater()
+{
+    return QStringLiteral("Dein Ergebnis ist gespeichert und wird abgegeben, sobald der Klassenordner wieder "
+                          "erreichbar ist.");
+}
 QString offerSheet() { return QStringLiteral("Möchtest du dein letztes Ergebnisblatt ansehen?"); }
 QString offerTitle() { return QStringLiteral("Ergebnis"); }
 QString cannotOpen(const QString& sheet)
@@ -239,27 +246,6 @@ QString cannotOpen(const QString& sheet)
 }
 } // namespace resulttext
 
-namespace {
-
-// Opens a new file for the sheet: a name already taken gets a number, so a
-// sheet never replaces another, even one written in the same second.
-std::unique_ptr<QFile> newSheetFile(const QString& folder, const QString& name)
-{
-    const QString base = name.chopped(4);
-    for (int n = 1; n < 100; ++n) {
-        const QString candidate =
-            folder + u'/' + (n == 1 ? name : base + QStringLiteral("_%1.pdf").arg(n));
-        auto file = std::make_unique<QFile>(candidate);
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return file;
-        if (!file->exists())
-            return nullptr; // the folder refuses files
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end, const QString& gridPicture,
                       const QDateTime& finished)
 {
@@ -267,26 +253,31 @@ void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end,
     if (!state.results || !state.results->enabled || state.answers.isEmpty())
         return;
     const FinishedLesson lesson = finishedLesson(state, end, gridPicture, finished);
-    const QString folder = resultsFolder(*state.results);
-    const ResultLine line = resultLineOf(lesson);
-    bool ok = QDir().mkpath(folder);
-    if (ok) {
-        const QString name = resultSheetFileName(lesson.pupil, line.lesson, finished);
-        if (auto file = newSheetFile(folder, name)) {
-            if (writeResultSheet(lesson, *file) && file->flush()) {
-                file->close();
-                state.lastResultSheet = file->fileName();
-            } else {
-                file->remove();
-                ok = false;
-            }
-        } else {
-            ok = false;
-        }
-        ok = appendLessonResult(folder, line, answerLinesOf(lesson)) && ok;
+    Handin handin;
+    handin.line = resultLineOf(lesson);
+    handin.answers = answerLinesOf(lesson);
+    QBuffer sheet(&handin.sheet);
+    sheet.open(QIODevice::WriteOnly);
+    if (!writeResultSheet(lesson, sheet))
+        handin.sheet.clear(); // the lines still go in
+    const QString outbox = state.outboxFolder.isEmpty() ? defaultOutboxFolder() : state.outboxFolder;
+    const HandinOutcome outcome = handIn(*state.results, handin, outbox);
+    switch (outcome.kind) {
+    case HandinOutcome::Kind::Delivered:
+        if (!outcome.sheetPath.isEmpty())
+            state.lastResultSheet = outcome.sheetPath;
+        if (handin.sheet.isEmpty())
+            prompt.message(resulttext::notSaved(outcome.folder), PromptIcon::Exclamation);
+        break;
+    case HandinOutcome::Kind::Queued:
+        if (!outcome.sheetPath.isEmpty())
+            state.lastResultSheet = outcome.sheetPath;
+        prompt.message(resulttext::handedInLater(), PromptIcon::Information);
+        break;
+    case HandinOutcome::Kind::Lost:
+        prompt.message(resulttext::notSaved(outcome.folder), PromptIcon::Exclamation);
+        break;
     }
-    if (!ok)
-        prompt.message(resulttext::notSaved(folder), PromptIcon::Exclamation);
 }
 
 void offerResultSheet(const ProgramState& state, Prompt& prompt, const DocumentOpener& open)

@@ -62,14 +62,16 @@ bool writeHtmlPdf(const QString& html, const PdfPage& page, QIODevice& device);
 
 namespace resulttext {
 QString notSaved(const QString& folder);
+QString handedInLater();
 QString offerSheet();
 QString offerTitle();
 QString cannotOpen(const QString& sheet);
 } // namespace resulttext
 
-// At the end of a lesson: writes the sheet under a name no other sheet has
-// and appends the class results line, when the settings ask for it. The
-// pupil is told in one message if either cannot be written.
+// At the end of a lesson, when the settings ask for it: hands the sheet and
+// the lines in to the class folder (see classfolder.h), or keeps them in
+// the outbox until the folder can take them; the pupil is told in one
+// message when it waits, or when it cannot be kept at all.
 void keepLessonResult(ProgramState& state, Prompt& prompt, const LessonEnd& end, const QString& gridPicture,
                       const QDateTime& finished);
 

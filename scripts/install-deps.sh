@@ -13,6 +13,7 @@ run=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins
     qt6-svg-dev libqt6svg6 libxcb1-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core
+    libacl1-dev
 )
 # CPack's Debian generator reads the programs' libraries with
 # dpkg-shlibdeps (dpkg-dev, which calls objdump from binutils) and tells

@@ -67,6 +67,9 @@ public:
     // Where finished lessons leave their result sheet and class results
     // line; unset writes nothing (the program sets it from its settings).
     std::optional<ResultSettings> results;
+    // Where results wait that the class folder could not take; empty: the
+    // user's own (tests point it elsewhere).
+    QString outboxFolder;
     // Native path of the result sheet the signed-on pupil got last.
     QString lastResultSheet;
 

@@ -1,6 +1,7 @@
 #include "coursetool.h"
 
 #include "questiontypes.h"
+#include "classfoldersetup.h"
 #include "exportcommand.h"
 #include "importcommand.h"
 #include "jsonfields.h"
@@ -534,7 +535,8 @@ QString helpText()
         "  winkora-kurs build QUELLE ZIEL   baut aus dem lesbaren Kurs in QUELLE den Programmordner ZIEL\n"
         "  winkora-kurs dump DATEI          zeigt eine Lektion, Frage, Fehler- oder Hilfedatei lesbar an\n"
         "  winkora-kurs check ORDNER        prüft einen Programmordner und nennt jedes Problem\n"
-        "  winkora-kurs hilfe               zeigt diese Hilfe\n"
+        "  winkora-kurs hilfe               zeigt diese Hilfe\n")
+        + classFolderHelpText() + QStringLiteral(
         "\n"
         "Aufbau von QUELLE:\n"
         "  LEKTION0.json … LEKTION5.json  je eine Lektion: ihre Kopfdaten und unter \"Fragen\" ihre Fragen,\n"
@@ -568,6 +570,8 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
         return runImport(arguments.mid(1), out, err);
     if (arguments.first() == u"export")
         return runExport(arguments.mid(1), out, err);
+    if (arguments.first() == u"klassenordner")
+        return runClassFolderSetup(arguments.mid(1), out, err);
     for (const QString& a : arguments) {
         if (a == u"-h" || a == u"--help" || a == u"hilfe") {
             out << helpText();

@@ -7,6 +7,7 @@
 // no longer reads back, or shows points that do not add up.
 //
 //   soak PROGRAM_FOLDER [--seed N] [--actions N] [--minutes M]
+#include "classfolder.h"
 #include "errorfile.h"
 #include "files.h"
 #include "forms.h"
@@ -226,7 +227,7 @@ bool filesReadBack(const ProgramState& state, const std::optional<QByteArray>& s
     bool fine = true;
     if (state.results) {
         const QString folder = state.results->folder;
-        const QString csv = folder + u'/' + kResultsFileName;
+        const QString csv = ownResultsPath(folder);
         const auto bytes = readFile(csv);
         const qsizetype written = bytes ? bytes->count('\n') - 1 : 0; // without the header
         if (bytes && readResultLines(csv).size() != written) {
@@ -234,7 +235,7 @@ bool filesReadBack(const ProgramState& state, const std::optional<QByteArray>& s
             fine = false;
         }
         // Every answered question of those lessons has its line beside them.
-        const AnswersRead answers = readAnswers(folder + u'/' + kAnswersFileName);
+        const AnswersRead answers = readAnswers(ownAnswersPath(folder));
         if (answers.state.damaged > 0 || answers.state.unfinished || (written > 0 && answers.lines.isEmpty())) {
             std::fprintf(stderr, "the answers file has damaged or missing lines\n");
             fine = false;
@@ -369,6 +370,7 @@ int main(int argc, char* argv[])
         ProgramState state;
         state.programFolder = programFolder;
         state.results = ResultSettings{true, results.path()};
+        state.outboxFolder = results.path() + QStringLiteral("/.ausgang");
         pupil.finish = [&state] { endProgram(state); };
         pupil.check = [&state] { return pointsInvariant(state); };
         do {

@@ -1,5 +1,6 @@
 // The built demo course, run the way a pupil runs it: from a click on a
 // lesson picture through every question to the result window.
+#include "classfolder.h"
 #include "errorfile.h"
 #include "files.h"
 #include "frmmenue.h"
@@ -43,6 +44,8 @@ private slots:
         m_state.workingFolder = QStringLiteral("C:\\");
         m_state.pupilName = QStringLiteral("Lena");
         m_state.results = ResultSettings{true, m_drives->path() + QStringLiteral("/ergebnisse")};
+        QDir().mkpath(m_state.results->folder);
+        m_state.outboxFolder = m_drives->path() + QStringLiteral("/ausgang");
         m_prompt = RecordingPrompt{};
         QDir().mkpath(m_drives->path() + QStringLiteral("/drive_c")); // the working folder
         m_watching.onInput = nullptr;
@@ -225,7 +228,7 @@ private slots:
         QCOMPARE(possible, 33.0);
         QVERIFY2(sheet.contains(QStringLiteral("Erreicht: ") + formatPoints(earned / possible * 100, u',') + " %"),
                  qPrintable(sheet));
-        const QList<QStringList> lines = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+        const QList<QStringList> lines = readResultLines(ownResultsPath(m_state.results->folder));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].mid(5, 2), (QStringList{formatPoints(earned, u','), formatPoints(possible, u',')}));
     }
@@ -309,7 +312,7 @@ private slots:
         for (int i = 0; i < m_state.questionCount(); ++i)
             menu.questionButton(i)->click();
         QVERIFY(!menu.runner().running());
-        const QList<QStringList> lines = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+        const QList<QStringList> lines = readResultLines(ownResultsPath(m_state.results->folder));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].mid(3, 2), (QStringList{"Winkel", "Übung"}));
         QCOMPARE(lines[0].last(), QStringLiteral("nein"));
@@ -533,11 +536,12 @@ private slots:
             QCOMPARE(menu.lblprozent()->text(), formatPoints(100, sep) + "%");
 
             // The teacher's record of the lesson, and "Ergebnis" offering it.
-            const QList<QStringList> rows = readResultLines(m_state.results->folder + "/Ergebnisse.csv");
+            const QList<QStringList> rows = readResultLines(ownResultsPath(m_state.results->folder));
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0].mid(2, 3), (QStringList{"Lena", m_state.lesson.head.name, modeName(m_state.lesson.head.lessonMode())}));
             QCOMPARE(rows[0].mid(5), (QStringList{formatPoints(c.points, u','), formatPoints(c.points, u','), "100,00",
-                                                  QString::number(m_state.answers.size()), "0", "nein"}));
+                                                  QString::number(m_state.answers.size()), "0", "nein", loginAccount(),
+                                                  QFileInfo(m_state.lastResultSheet).fileName()}));
             QVERIFY(QFileInfo(m_state.lastResultSheet).size() > 1000);
             if (const QString copy = qEnvironmentVariable("WINKORA_SHEET_COPY"); !copy.isEmpty()) // for looking at it
                 QFile::copy(m_state.lastResultSheet, copy + QStringLiteral("/lesson%1.pdf").arg(c.lesson));

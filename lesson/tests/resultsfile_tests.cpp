@@ -1,3 +1,4 @@
+#include "classfolder.h"
 #include "files.h"
 #include "resultsfile.h"
 
@@ -87,20 +88,20 @@ TEST(ResultsFile, LineFormatQuotesAndDefusesWhatASpreadsheetWouldMisread)
         QString lesson;
         QByteArray expected;
     } cases[] = {
-        {"plain", "Lena", "Winkel", "16.12.2026;09:05:07;Lena;Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
-        {"semicolon", "Lena;Marie", "Winkel", "16.12.2026;09:05:07;\"Lena;Marie\";Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
+        {"plain", "Lena", "Winkel", "16.12.2026;09:05:07;Lena;Winkel;Übung;24,50;30,00;81,67;9;1;nein;;\r\n"},
+        {"semicolon", "Lena;Marie", "Winkel", "16.12.2026;09:05:07;\"Lena;Marie\";Winkel;Übung;24,50;30,00;81,67;9;1;nein;;\r\n"},
         {"quote", "Lena \"Lu\"", "Winkel",
-         "16.12.2026;09:05:07;\"Lena \"\"Lu\"\"\";Winkel;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
+         "16.12.2026;09:05:07;\"Lena \"\"Lu\"\"\";Winkel;Übung;24,50;30,00;81,67;9;1;nein;;\r\n"},
         {"formula", "=HYPERLINK(\"x\")", "+1",
-         "16.12.2026;09:05:07;\"'=HYPERLINK(\"\"x\"\")\";'+1;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
-        {"line break", "Lena", "Winkel\r\nmessen", "16.12.2026;09:05:07;Lena;Winkel  messen;Übung;24,50;30,00;81,67;9;1;nein\r\n"},
+         "16.12.2026;09:05:07;\"'=HYPERLINK(\"\"x\"\")\";'+1;Übung;24,50;30,00;81,67;9;1;nein;;\r\n"},
+        {"line break", "Lena", "Winkel\r\nmessen", "16.12.2026;09:05:07;Lena;Winkel  messen;Übung;24,50;30,00;81,67;9;1;nein;;\r\n"},
     };
     for (const auto& c : cases) {
         const QByteArray written = formatResultLine(line(c.pupil, c.lesson));
         EXPECT_EQ(written, c.expected) << c.name;
         // What is written reads back to the same fields.
         const QStringList fields = splitResultLine(QString::fromUtf8(written.chopped(2)));
-        ASSERT_EQ(fields.size(), 11) << c.name;
+        ASSERT_EQ(fields.size(), 13) << c.name;
         EXPECT_TRUE(fields[2].endsWith(c.pupil)) << c.name;
     }
 }
@@ -113,7 +114,7 @@ TEST(ResultsFile, AppendingStartsWithBomAndHeaderAndSurvivesAHalfLine)
     ASSERT_TRUE(appendResultLine(csv, line("Tom")));
     const QByteArray bytes = readFile(csv).value();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "Datum;Uhrzeit;Vorname;Lektion;Modus;Punkte;Mögliche Punkte;Prozent;"
-                                 "Beantwortet;Aufgegeben;Wiederholung\r\n"));
+                                 "Beantwortet;Aufgegeben;Wiederholung;Konto;Blatt\r\n"));
     EXPECT_EQ(bytes.count("Datum;"), 1);
 
     // A program killed in the middle of a line (an older version, or the
@@ -127,7 +128,7 @@ TEST(ResultsFile, AppendingStartsWithBomAndHeaderAndSurvivesAHalfLine)
     EXPECT_EQ(rows[1][2], "Tom");
     EXPECT_EQ(rows[2][2], "Ben");
     EXPECT_EQ(rows[2], (QStringList{"16.12.2026", "09:05:07", "Ben", "Winkel", "Übung", "24,50", "30,00", "81,67", "9",
-                                    "1", "nein"}));
+                                    "1", "nein", "", ""}));
 }
 
 // A repetition of the error file is marked in a last column of its own, so
@@ -146,7 +147,7 @@ TEST(ResultsFile, ARepetitionIsMarkedInTheLastColumn)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].size(), 10);
     EXPECT_EQ(rows[1].mid(2, 3), (QStringList{"Lena", "Winkel", "Übung"}));
-    EXPECT_EQ(rows[1].last(), "ja");
+    EXPECT_EQ(rows[1][10], "ja");
 }
 
 TEST(ResultsFile, AnUnwritableFolderIsReportedNotHidden)
@@ -263,16 +264,16 @@ TEST(AnswersFile, LineFormatFollowsTheRulesOfTheResultsFileAndReadsBack)
         QByteArray expected;
     } cases[] = {
         {"plain", "L1F01.001", "Winkelarten", 1.5, false, false,
-         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Winkelarten;Mono Choice;1,50;2,00;nein;nein\r\n"},
+         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Winkelarten;Mono Choice;1,50;2,00;nein;nein;\r\n"},
         {"given up in a repetition", "L1F01.001", "Winkelarten", 0, true, true,
-         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Winkelarten;Mono Choice;0,00;2,00;ja;ja\r\n"},
+         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Winkelarten;Mono Choice;0,00;2,00;ja;ja;\r\n"},
         {"semicolon and quote", "L1F01.001", "Was ist \"spitz\"; was stumpf?", 2, false, false,
          "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;\"Was ist \"\"spitz\"\"; was stumpf?\";Mono Choice;"
-         "2,00;2,00;nein;nein\r\n"},
+         "2,00;2,00;nein;nein;\r\n"},
         {"formula", "=cmd|'/c calc'!A0", "-1 Punkt", 0, false, false,
-         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;'=cmd|'/c calc'!A0;'-1 Punkt;Mono Choice;0,00;2,00;nein;nein\r\n"},
+         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;'=cmd|'/c calc'!A0;'-1 Punkt;Mono Choice;0,00;2,00;nein;nein;\r\n"},
         {"line break", "L1F01.001", "Zwei\r\nZeilen", 2, false, false,
-         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Zwei  Zeilen;Mono Choice;2,00;2,00;nein;nein\r\n"},
+         "16.12.2026;09:05:07;Lena;Winkel;Übung;4;L1F01.001;Zwei  Zeilen;Mono Choice;2,00;2,00;nein;nein;\r\n"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -308,7 +309,7 @@ TEST(AnswersFile, ALessonEndWritesBothFilesWithTheirHeadersOnce)
     ASSERT_TRUE(appendLessonResult(folder, line("Mia"), {})); // nothing answered: no answer lines
     const QByteArray bytes = readFile(folder + "/Antworten.csv").value();
     EXPECT_TRUE(bytes.startsWith(bom() + "Datum;Uhrzeit;Vorname;Lektion;Modus;Nr.;Datei;Überschrift;Fragetyp;Punkte;"
-                                         "Mögliche Punkte;Aufgegeben;Wiederholung\r\n"));
+                                         "Mögliche Punkte;Aufgegeben;Wiederholung;Konto\r\n"));
     EXPECT_EQ(bytes.count("Datum;"), 1);
     const AnswersRead read = readAnswers(folder + "/Antworten.csv");
     ASSERT_EQ(read.lines.size(), 6);

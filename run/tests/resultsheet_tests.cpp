@@ -1,5 +1,6 @@
 // The result sheet checked the way a teacher sees it: the PDF turned into a
 // picture and into text by poppler, the class results file read back.
+#include "classfolder.h"
 #include "files.h"
 #include "poppler.h"
 #include "recordingprompt.h"
@@ -36,8 +37,17 @@ private slots:
                            {5, "Messen", 2.5, 4, false, "L1F05.004", 4}};
         m_state.earnedPoints = 5.5;
         m_state.possiblePoints = 9;
+        // The class folder is there, as a school's share is when mounted.
         m_state.results = ResultSettings{true, m_dir->path() + QStringLiteral("/Klasse 5a")};
+        QDir().mkpath(m_state.results->folder);
+        m_state.outboxFolder = m_dir->path() + QStringLiteral("/ausgang");
         m_prompt = RecordingPrompt{};
+    }
+
+    // The account's own files in the class folder.
+    QString own(const QString& prefix) const
+    {
+        return m_state.results->folder + u'/' + prefix + accountFileKey(loginAccount()) + QStringLiteral(".csv");
     }
 
     void aFinishedLessonLeavesASheetAndALine()
@@ -46,20 +56,22 @@ private slots:
         keepLessonResult(m_state, m_prompt, end, {}, m_finished);
         QVERIFY(m_prompt.texts().isEmpty());
         const QString folder = m_dir->path() + QStringLiteral("/Klasse 5a");
-        const QString sheet = folder + QStringLiteral("/Lena; _Lu__Winkel_2026-12-16_10-30-00.pdf");
+        // Named after the login account, not the typed name.
+        const QString sheetName = resultSheetFileName(loginAccount(), QStringLiteral("Winkel"), m_finished);
+        const QString sheet = folder + u'/' + sheetName;
         QCOMPARE(m_state.lastResultSheet, sheet);
         QVERIFY(QFileInfo(sheet).size() > 1000);
 
-        const QList<QStringList> rows = readResultLines(folder + QStringLiteral("/Ergebnisse.csv"));
+        const QList<QStringList> rows = readResultLines(own(kAccountResultsPrefix));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0], (QStringList{"16.12.2026", "10:30:00", "Lena; \"Lu\"", "Winkel", "Übung", "5,50", "9,00",
-                                       "61,11", "3", "1", "nein"}));
+                                       "61,11", "3", "1", "nein", loginAccount(), sheetName}));
         // One line per answer beside it, under the same name, lesson and time.
-        const QList<QByteArray> answerLines = readFile(folder + QStringLiteral("/Antworten.csv")).value().split('\n');
+        const QList<QByteArray> answerLines = readFile(own(kAccountAnswersPrefix)).value().split('\n');
         QCOMPARE(answerLines.size(), 5); // header, three answers, nothing after the last line end
         QCOMPARE(answerLines[2], QByteArray("16.12.2026;10:30:00;\"Lena; \"\"Lu\"\"\";Winkel;Übung;3;L1F03.006;Scheitel;"
-                                            "Lückentext;0,00;2,00;ja;nein\r"));
-        const AnswersRead answers = readAnswers(folder + QStringLiteral("/Antworten.csv"));
+                                            "Lückentext;0,00;2,00;ja;nein;" + loginAccount().toUtf8() + "\r"));
+        const AnswersRead answers = readAnswers(own(kAccountAnswersPrefix));
         QCOMPARE(answers.lines.size(), 3);
         QCOMPARE(answers.lines[0].type, QStringLiteral("Mono Choice"));
         QCOMPARE(answers.lines[2].file, QStringLiteral("L1F05.004"));
@@ -131,11 +143,11 @@ private slots:
         QCOMPARE(rows[2], std::make_pair(rows[0].first + rows[1].first, rows[0].second + rows[1].second));
         QVERIFY2(content.contains(QStringLiteral("Erreicht: 66,67 %")), qPrintable(content));
         QVERIFY2(content.contains(QStringLiteral("Wiederholung der Fehlerdatei")), qPrintable(content));
-        const QList<QStringList> lines = readResultLines(m_state.results->folder + QStringLiteral("/Ergebnisse.csv"));
+        const QList<QStringList> lines = readResultLines(own(kAccountResultsPrefix));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].mid(5, 3), (QStringList{"4,00", "6,00", "66,67"}));
-        QCOMPARE(lines[0].last(), QStringLiteral("ja"));
-        const AnswersRead answers = readAnswers(m_state.results->folder + QStringLiteral("/Antworten.csv"));
+        QCOMPARE(lines[0][10], QStringLiteral("ja"));
+        const AnswersRead answers = readAnswers(own(kAccountAnswersPrefix));
         QCOMPARE(answers.lines.size(), 2);
         QVERIFY(answers.lines[0].repetition && answers.lines[1].repetition);
     }
@@ -172,7 +184,7 @@ private slots:
         QVERIFY(first.endsWith(QStringLiteral("10-30-00.pdf")));
         QVERIFY(m_state.lastResultSheet.endsWith(QStringLiteral("10-30-00_2.pdf")));
         QVERIFY(QFileInfo::exists(first));
-        QCOMPARE(readResultLines(m_state.results->folder + QStringLiteral("/Ergebnisse.csv")).size(), 2);
+        QCOMPARE(readResultLines(own(kAccountResultsPrefix)).size(), 2);
     }
 
     void aLongRunStillFitsTwoPages()
@@ -202,17 +214,32 @@ private slots:
         const LessonEnd end{61.11, {}, false};
         m_state.results->enabled = false;
         keepLessonResult(m_state, m_prompt, end, {}, m_finished);
-        QVERIFY(!QFileInfo::exists(m_state.results->folder));
+        QVERIFY(QDir(m_state.results->folder).isEmpty());
         QVERIFY(m_state.lastResultSheet.isEmpty());
 
         m_state.results = std::nullopt; // tests and tools that set nothing
         keepLessonResult(m_state, m_prompt, end, {}, m_finished);
         QVERIFY(m_prompt.texts().isEmpty());
 
-        // The folder is a file: one message naming it, no sheet remembered.
+        // The class folder cannot take it (here: it is a file): the result
+        // waits in the outbox, the pupil is told so in one sentence and can
+        // look at the sheet meanwhile.
         const QString blocked = m_dir->path() + QStringLiteral("/belegt");
         QVERIFY(replaceFile(blocked, "x"));
         m_state.results = ResultSettings{true, blocked};
+        keepLessonResult(m_state, m_prompt, end, {}, m_finished);
+        QCOMPARE(m_prompt.texts(), QStringList{resulttext::handedInLater()});
+        QCOMPARE(m_prompt.texts()[0],
+                 QStringLiteral("Dein Ergebnis ist gespeichert und wird abgegeben, sobald der Klassenordner wieder "
+                                "erreichbar ist."));
+        QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Information);
+        QVERIFY(m_state.lastResultSheet.startsWith(m_state.outboxFolder));
+        QVERIFY(QFileInfo(m_state.lastResultSheet).size() > 1000);
+
+        // Not even the outbox can keep it: one message naming the folder.
+        m_prompt.clear();
+        m_state.lastResultSheet.clear();
+        m_state.outboxFolder = blocked + QStringLiteral("/ausgang");
         keepLessonResult(m_state, m_prompt, end, {}, m_finished);
         QCOMPARE(m_prompt.texts(), QStringList{resulttext::notSaved(blocked)});
         QCOMPARE(m_prompt.entries()[0].icon, PromptIcon::Exclamation);
@@ -222,8 +249,9 @@ private slots:
         m_prompt.clear();
         m_state.results = ResultSettings{true, m_dir->path() + QStringLiteral("/leer")};
         m_state.answers.clear();
+        QDir().mkpath(m_state.results->folder);
         keepLessonResult(m_state, m_prompt, end, {}, m_finished);
-        QVERIFY(!QFileInfo::exists(m_state.results->folder));
+        QVERIFY(QDir(m_state.results->folder).isEmpty());
         QVERIFY(m_prompt.texts().isEmpty());
     }
 

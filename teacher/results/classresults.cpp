@@ -1,5 +1,6 @@
 #include "classresults.h"
 
+#include "classfolder.h"
 #include "lessonfile.h"
 
 #include <QCollator>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -158,25 +160,53 @@ ResultsFolder readResultsFolder(const QString& folder)
         return f;
     }
     f.writable = info.isWritable();
-    const QString resultsPath = folder + u'/' + kResultsFileName;
-    const QString answersPath = folder + u'/' + kAnswersFileName;
-    // The class results first: a lesson's answers are written before its
-    // line, so every line read here finds its answers.
-    ResultsRead results = readResults(resultsPath);
-    AnswersRead answers = readAnswers(answersPath);
-    tell(results.state, resultsPath, f.problems);
-    tell(answers.state, answersPath, f.problems);
-    if (!results.state.exists)
+    ClassFolderRead read = readClassFolder(folder);
+    for (const ClassFile& file : read.files)
+        tell(file.state, file.path, f.problems);
+    if (read.files.isEmpty())
         f.problems.append(QStringLiteral("Im Ordner %1 liegen noch keine Ergebnisse.").arg(native(folder)));
     else if (!f.writable)
         f.problems.append(QStringLiteral("In den Ordner %1 darf nicht geschrieben werden: Löschen ist hier nicht "
                                          "möglich.")
                               .arg(native(folder)));
-    f.resultsSize = results.state.exists ? results.state.size : -1;
-    f.answersSize = answers.state.exists ? answers.state.size : -1;
-    f.results = std::move(results.lines);
-    f.answers = std::move(answers.lines);
+    f.signature = read.signature;
+    f.results = std::move(read.results);
+    f.answers = std::move(read.answers);
     return f;
+}
+
+QStringList allPupils(const QList<ResultLine>& results, const QList<AnswerLine>& answers)
+{
+    QSet<QString> keys;
+    for (const ResultLine& r : results)
+        keys.insert(pupilKey(r));
+    for (const AnswerLine& a : answers)
+        keys.insert(pupilKey(a));
+    QStringList pupils(keys.begin(), keys.end());
+    sortNames(pupils);
+    return pupils;
+}
+
+QHash<QString, QString> earlierNames(const QList<ResultLine>& results)
+{
+    // Each account's names in the order it handed lessons in.
+    QHash<QString, QList<std::pair<QDateTime, QString>>> byAccount;
+    for (const ResultLine& r : results) {
+        if (!r.account.isEmpty())
+            byAccount[r.account].append({r.finished, r.pupil});
+    }
+    QHash<QString, QString> earlier;
+    for (auto it = byAccount.begin(); it != byAccount.end(); ++it) {
+        auto& names = it.value();
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const QString first = names.first().second;
+        for (const auto& [when, name] : names) {
+            if (name != first)
+                earlier.insert(pupilKey(name, it.key()), first);
+        }
+    }
+    return earlier;
 }
 
 bool ResultsFilter::accepts(const QDateTime& finished, const QString& lessonName) const
@@ -196,7 +226,7 @@ ClassTable classTable(const QList<ResultLine>& results, const ResultsFilter& fil
     for (const ResultLine& r : results) {
         if (r.repetition || !filter.accepts(r.finished, r.lesson))
             continue;
-        ClassCell& cell = byPupil[r.pupil][r.lesson];
+        ClassCell& cell = byPupil[pupilKey(r)][r.lesson];
         if (cell.runs == 0) {
             cell.best = r.percentage;
             if (!lessons.contains(r.lesson))
@@ -281,7 +311,7 @@ QList<LessonHistory> pupilHistory(const QList<ResultLine>& results, const QStrin
     QHash<QString, QList<HistoryPoint>> byLesson;
     QStringList lessons;
     for (const ResultLine& r : results) {
-        if (r.pupil != pupil || r.repetition || !filter.accepts(r.finished, r.lesson))
+        if (pupilKey(r) != pupil || r.repetition || !filter.accepts(r.finished, r.lesson))
             continue;
         if (!byLesson.contains(r.lesson))
             lessons.append(r.lesson);
@@ -392,20 +422,36 @@ constexpr int kSheetEndLength = 23; // "2026-12-16_10-30-00.pdf"
 
 } // namespace
 
-QList<ResultSheet> pupilSheets(const QString& folder, const QString& pupil, const QStringList& lessons)
+QList<ResultSheet> pupilSheets(const ResultsFolder& data, const QString& key)
 {
     QList<ResultSheet> sheets;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    for (const QString& lesson : lessons) {
-        const QString prefix = resultSheetFileName(pupil, lesson, QDateTime(QDate(2000, 1, 1), QTime(0, 0)))
-                                   .chopped(kSheetEndLength);
-        for (const QString& name : names) {
-            if (!name.startsWith(prefix))
-                continue;
-            const auto m = sheetEnd().match(name, prefix.size(), QRegularExpression::NormalMatch,
-                                            QRegularExpression::AnchorAtOffsetMatchOption);
-            if (m.hasMatch())
-                sheets.append({folder + u'/' + name, lesson, sheetTime(m)});
+    QStringList seen;
+    const auto add = [&](const QString& name, const ResultLine& r) {
+        const QString path = data.folder + u'/' + name;
+        // An emptied sheet is one a teacher deleted where only its owner may remove it.
+        if (seen.contains(name) || QFileInfo(path).size() <= 0)
+            return false;
+        seen.append(name);
+        sheets.append({path, r.lesson, r.finished});
+        return true;
+    };
+    for (const ResultLine& r : data.results) {
+        if (pupilKey(r) != key)
+            continue;
+        if (!r.sheet.isEmpty()) {
+            // The line names its sheet: only a plain name in the folder counts.
+            if (!r.sheet.contains(u'/') && !r.sheet.contains(u'\\') && !r.sheet.startsWith(u'.'))
+                add(r.sheet, r);
+            continue;
+        }
+        // Older versions named the sheet after the pupil and the moment the
+        // lesson ended, a number added when that name was taken.
+        const QString name = resultSheetFileName(r.pupil, r.lesson, r.finished);
+        if (add(name, r))
+            continue;
+        for (int n = 2; n < 10; ++n) {
+            if (add(name.chopped(4) + QStringLiteral("_%1.pdf").arg(n), r))
+                break;
         }
     }
     std::stable_sort(sheets.begin(), sheets.end(),
@@ -435,14 +481,19 @@ int removeFiles(const QStringList& paths)
 
 QString deletedText(const DeleteOutcome& outcome, int sheets)
 {
-    if (!outcome.ok)
-        return outcome.error;
-    const auto count = [](int n) {
-        return n == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(n);
+    const auto count = [](int n, const QString& word) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("n"));
     };
-    return QStringLiteral("Gelöscht: %1 aus %2, %3 aus %4 und %5.")
-        .arg(count(outcome.resultLines), kResultsFileName, count(outcome.answerLines), kAnswersFileName,
-             sheets == 1 ? QStringLiteral("1 Ergebnisblatt") : QStringLiteral("%1 Ergebnisblätter").arg(sheets));
+    const QString done = QStringLiteral("Gelöscht: %1, %2 und %3.")
+                             .arg(count(outcome.resultLines, QStringLiteral("Ergebniszeile")),
+                                  count(outcome.answerLines, QStringLiteral("Antwortzeile")),
+                                  sheets == 1 ? QStringLiteral("1 Ergebnisblatt")
+                                              : QStringLiteral("%1 Ergebnisblätter").arg(sheets));
+    if (outcome.ok)
+        return done;
+    if (outcome.resultLines + outcome.answerLines + sheets == 0)
+        return outcome.error;
+    return outcome.error + QStringLiteral("\r\n") + done;
 }
 
 } // namespace wk::teacher

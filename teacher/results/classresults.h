@@ -3,6 +3,7 @@
 #include "resultsfile.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,20 @@ struct ResultsFolder {
     QList<AnswerLine> answers;
     QStringList problems; // German, one sentence each, for the teacher
     bool writable = false;
-    qint64 resultsSize = -1; // -1: no file
-    qint64 answersSize = -1;
+    QByteArray signature; // changes with the folder's results files
 };
+// Every results file of the folder: each pupil account's own files and the
+// shared files older versions wrote (see classfolder.h).
 ResultsFolder readResultsFolder(const QString& folder);
+
+// Everyone with a line in either kind of file, as pupilKey names them
+// (a pupil with only a repetition, or answers whose lesson line is
+// missing, can be chosen too), alphabetically.
+QStringList allPupils(const QList<ResultLine>& results, const QList<AnswerLine>& answers);
+// A pupil (pupilKey) whose account handed lessons in under another name
+// before, mapped to that first name: someone may have typed a classmate's
+// name, or the child changed how it writes its name.
+QHash<QString, QString> earlierNames(const QList<ResultLine>& results);
 
 // Which lines count: finished within [from, to] (a null date is open) and,
 // when lesson is not empty, of that lesson only.
@@ -116,16 +127,17 @@ QByteArray classTableCsv(const ClassTable& table);
 QString classTableHtml(const ClassTable& table, const QList<CourseLesson>& course, const QString& folder,
                        const ResultsFilter& filter);
 
-// The result sheets Winkora left in the folder ("Vorname_Lektion_Datum_
-// Uhrzeit.pdf"): a pupil's for the given lessons, newest first, or every
-// sheet of a lesson finished before a date. They are the pupil's data too,
-// so deleting takes them with the lines.
+// The result sheets of a pupil (pupilKey), newest first: the sheets their
+// lines name, and for lines of older versions the sheet named after the
+// pupil and the moment the lesson ended. Deleting lines takes the sheets
+// they name (classfolder.h); sheetsBefore finds the rest of a year's
+// sheets by the date in their names.
 struct ResultSheet {
     QString path;
     QString lesson;
     QDateTime finished;
 };
-QList<ResultSheet> pupilSheets(const QString& folder, const QString& pupil, const QStringList& lessons);
+QList<ResultSheet> pupilSheets(const ResultsFolder& data, const QString& key);
 QStringList sheetsBefore(const QString& folder, const QDate& before);
 // Removes the files; how many went.
 int removeFiles(const QStringList& paths);

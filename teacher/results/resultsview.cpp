@@ -1,5 +1,6 @@
 #include "resultsview.h"
 
+#include "classfolder.h"
 #include "coursefolder.h"
 #include "paths.h"
 #include "prompt.h"
@@ -335,6 +336,7 @@ void ResultsView::watch()
     QStringList paths;
     for (const QString& path : {m_data.folder, m_data.folder + u'/' + kResultsFileName,
                                 m_data.folder + u'/' + kAnswersFileName}) {
+        // Each account's files are many; the folder and the polling see them.
         if (QFileInfo::exists(path))
             paths.append(path);
     }
@@ -345,11 +347,7 @@ void ResultsView::watch()
 
 void ResultsView::checkGrowth()
 {
-    const auto size = [&](const QString& name) {
-        const QFileInfo info(m_data.folder + u'/' + name);
-        return info.exists() ? info.size() : -1;
-    };
-    if (size(kResultsFileName) != m_data.resultsSize || size(kAnswersFileName) != m_data.answersSize)
+    if (classFolderSignature(m_data.folder) != m_data.signature)
         reload();
 }
 
@@ -416,7 +414,7 @@ void ResultsView::showAll()
             ordered.append(l);
     }
     fillCombo(m_questionLesson, ordered, {});
-    fillCombo(m_pupil, all.pupils, {});
+    fillCombo(m_pupil, allPupils(m_data.results, m_data.answers), {});
     m_filling = false;
 
     showTable();
@@ -427,6 +425,16 @@ void ResultsView::showAll()
 void ResultsView::showTable()
 {
     m_table = classTable(m_data.results, filter(), m_course);
+    // A pupil with only a repetition or only answers has no cell to show,
+    // but must be there to be chosen (for deleting, above all).
+    QStringList withoutRuns = allPupils(m_data.results, m_data.answers);
+    for (const QString& key : classTable(m_data.results, {}, m_course).pupils)
+        withoutRuns.removeOne(key);
+    for (const QString& key : withoutRuns) {
+        m_table.pupils.append(key);
+        m_table.cells.append(QList<ClassCell>(m_table.lessons.size()));
+    }
+    const QHash<QString, QString> earlier = earlierNames(m_data.results);
     const QString pupil = currentPupil();
     m_classTable->setSortingEnabled(false);
     m_classTable->clear();
@@ -436,6 +444,10 @@ void ResultsView::showTable()
     for (int p = 0; p < m_table.pupils.size(); ++p) {
         auto* name = new QTableWidgetItem(m_table.pupils[p]);
         name->setData(Qt::UserRole + 1, m_table.pupils[p]);
+        if (const auto first = earlier.constFind(m_table.pupils[p]); first != earlier.cend()) {
+            name->setText(m_table.pupils[p] + QStringLiteral(" ⚠"));
+            name->setToolTip(QStringLiteral("Mit diesem Konto wurde vorher der Name „%1“ eingegeben.").arg(*first));
+        }
         m_classTable->setItem(p, 0, name);
         for (int l = 0; l < m_table.lessons.size(); ++l) {
             const ClassCell& cell = m_table.cells[p][l];
@@ -458,7 +470,7 @@ void ResultsView::showTable()
     m_classTable->setSortingEnabled(true);
     // The pupil the teacher was at stays chosen.
     for (int row = 0; row < m_classTable->rowCount(); ++row) {
-        if (m_classTable->item(row, 0)->text() == pupil)
+        if (m_classTable->item(row, 0)->data(Qt::UserRole + 1).toString() == pupil)
             m_classTable->setCurrentCell(row, 0);
     }
     showSheets();
@@ -477,8 +489,10 @@ void ResultsView::showSheets()
     if (pupil.isEmpty())
         return;
     const int column = m_classTable->currentColumn();
-    const QStringList lessons = column > 0 ? QStringList{m_table.lessons.value(column - 1)} : knownLessons();
-    for (const ResultSheet& sheet : pupilSheets(m_data.folder, pupil, lessons)) {
+    const QString lesson = column > 0 ? m_table.lessons.value(column - 1) : QString();
+    for (const ResultSheet& sheet : pupilSheets(m_data, pupil)) {
+        if (!lesson.isEmpty() && sheet.lesson != lesson)
+            continue;
         auto* item = new QListWidgetItem(dateTimeText(sheet.finished) + QStringLiteral(" – ") + sheet.lesson);
         item->setData(Qt::UserRole, sheet.path);
         m_sheets->addItem(item);
@@ -707,18 +721,39 @@ void ResultsView::deletePupil()
                          kTitle);
         return;
     }
+    // The account behind the chosen row, and the other names typed under it.
+    QString account;
+    QStringList otherNames;
+    for (const ResultLine& r : m_data.results) {
+        if (pupilKey(r) == pupil)
+            account = r.account;
+    }
+    for (const AnswerLine& a : m_data.answers) {
+        if (account.isEmpty() && pupilKey(a) == pupil)
+            account = a.account;
+    }
+    if (!account.isEmpty()) {
+        for (const QString& key : allPupils(m_data.results, m_data.answers)) {
+            if (key != pupil && key.endsWith(QStringLiteral(" (%1)").arg(account)))
+                otherNames.append(key);
+        }
+    }
     if (!m_prompt.askYesNo(QStringLiteral("Alle Ergebnisse von „%1“ endgültig löschen?\r\nDas sind die Zeilen in "
-                                          "%2 und %3 und die Ergebnisblätter im Ordner.")
-                               .arg(pupil, kResultsFileName, kAnswersFileName),
+                                          "den Ergebnisdateien und die Ergebnisblätter im Ordner.")
+                               .arg(pupil),
                            PromptIcon::Question, kTitle))
         return;
-    QStringList sheets;
-    for (const ResultSheet& sheet : pupilSheets(m_data.folder, pupil, knownLessons()))
-        sheets.append(sheet.path);
-    const DeleteOutcome outcome = deletePupilLines(m_data.folder, pupil);
-    const int removed = outcome.ok ? removeFiles(sheets) : 0;
-    m_prompt.message(deletedText(outcome, removed), outcome.ok ? PromptIcon::Information : PromptIcon::Exclamation,
-                     kTitle);
+    bool wholeAccount = false;
+    if (!otherNames.isEmpty()) {
+        wholeAccount = m_prompt.askYesNo(
+            QStringLiteral("Unter dem Konto %1 stehen auch Ergebnisse mit anderem Namen: %2.\r\nDiese auch löschen?")
+                .arg(account, otherNames.join(QStringLiteral(", "))),
+            PromptIcon::Question, kTitle);
+    }
+    const DeleteOutcome outcome =
+        wholeAccount ? deleteAccountLines(m_data.folder, account) : deletePupilLines(m_data.folder, pupil);
+    m_prompt.message(deletedText(outcome, outcome.sheetFiles),
+                     outcome.ok ? PromptIcon::Information : PromptIcon::Exclamation, kTitle);
     reload();
 }
 
@@ -741,12 +776,13 @@ void ResultsView::deleteBefore()
         return;
     }
     if (!m_prompt.askYesNo(QStringLiteral("Alle Ergebnisse vor dem %1 endgültig löschen?\r\nDas sind die Zeilen in "
-                                          "%2 und %3 und die Ergebnisblätter im Ordner.")
-                               .arg(before.toString(QStringLiteral("dd.MM.yyyy")), kResultsFileName, kAnswersFileName),
+                                          "den Ergebnisdateien und die Ergebnisblätter im Ordner.")
+                               .arg(before.toString(QStringLiteral("dd.MM.yyyy"))),
                            PromptIcon::Question, kTitle))
         return;
     const DeleteOutcome outcome = deleteLinesBefore(m_data.folder, before);
-    const int removed = outcome.ok ? removeFiles(sheetsBefore(m_data.folder, before)) : 0;
+    // Sheets whose lines went before (or never came) go by the date in their names.
+    const int removed = outcome.sheetFiles + (outcome.ok ? removeFiles(sheetsBefore(m_data.folder, before)) : 0);
     m_prompt.message(deletedText(outcome, removed), outcome.ok ? PromptIcon::Information : PromptIcon::Exclamation,
                      kTitle);
     reload();

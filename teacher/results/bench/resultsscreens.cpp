@@ -4,6 +4,7 @@
 // are written by Winkora's own writer.
 //
 //   results_screens PROGRAM_FOLDER OUTPUT_FOLDER [RESULTS_FOLDER]
+#include "classfolder.h"
 #include "classresults.h"
 #include "lessonfile.h"
 #include "recordingprompt.h"
@@ -87,9 +88,12 @@ int main(int argc, char** argv)
                 if (answers.isEmpty())
                     continue;
                 line.percentage = std::round(line.points / line.possible * 10000) / 100;
-                QString error;
-                if (!appendLessonResult(folder, line, answers, &error)) {
-                    std::fprintf(stderr, "%s\n", qPrintable(error));
+                Handin handin;
+                handin.line = line;
+                handin.answers = answers;
+                const Delivery delivery = deliverHandin(folder, handin, QDeadlineTimer(5000));
+                if (!delivery.ok) {
+                    std::fprintf(stderr, "%s\n", qPrintable(delivery.error));
                     return 1;
                 }
             }

@@ -187,7 +187,7 @@ TEST_F(ClassResults, AFolderTellsWhatIsWrongAndShowsTheRest)
 
     ASSERT_TRUE(replaceFile(m_dir.path() + "/Antworten.csv", "Name;Note\r\n"));
     QByteArray newer = kResults;
-    newer.replace("Wiederholung\r\n", "Wiederholung;Dauer\r\n").replace(";nein\r\n", ";nein;12\r\n");
+    newer.replace("Wiederholung\r\n", "Wiederholung;Dauer\r\n").replace(";nein\r\n", ";nein;;;12\r\n");
     ASSERT_TRUE(replaceFile(m_dir.path() + "/Ergebnisse.csv", newer));
     const ResultsFolder other = readResultsFolder(m_dir.path());
     EXPECT_EQ(other.results.size(), 8);
@@ -205,7 +205,7 @@ TEST_F(ClassResults, AFolderTellsWhatIsWrongAndShowsTheRest)
     const ResultsFolder gone = readResultsFolder(m_dir.path() + "/fehlt");
     EXPECT_EQ(gone.problems, QStringList{"Den Ordner " + folder + QDir::separator() + "fehlt gibt es nicht (mehr)."});
     EXPECT_TRUE(gone.results.isEmpty());
-    EXPECT_EQ(gone.resultsSize, -1);
+    EXPECT_TRUE(gone.signature.isEmpty());
 }
 
 TEST_F(ClassResults, TheTableExportsAsCsvAndHtml)
@@ -228,37 +228,64 @@ TEST_F(ClassResults, TheTableExportsAsCsvAndHtml)
 
 TEST(DeletedText, SaysHowManyLinesAndSheetsWent)
 {
-    EXPECT_EQ(deletedText({true, 1, 12, {}}, 1),
-              "Gelöscht: 1 Zeile aus Ergebnisse.csv, 12 Zeilen aus Antworten.csv und 1 Ergebnisblatt.");
-    EXPECT_EQ(deletedText({true, 0, 1, {}}, 0),
-              "Gelöscht: 0 Zeilen aus Ergebnisse.csv, 1 Zeile aus Antworten.csv und 0 Ergebnisblätter.");
-    EXPECT_EQ(deletedText({false, 0, 0, "Fehler."}, 3), "Fehler.");
+    DeleteOutcome outcome;
+    outcome.ok = true;
+    outcome.resultLines = 1;
+    outcome.answerLines = 12;
+    EXPECT_EQ(deletedText(outcome, 1), "Gelöscht: 1 Ergebniszeile, 12 Antwortzeilen und 1 Ergebnisblatt.");
+    outcome.resultLines = 0;
+    outcome.answerLines = 1;
+    EXPECT_EQ(deletedText(outcome, 0), "Gelöscht: 0 Ergebniszeilen, 1 Antwortzeile und 0 Ergebnisblätter.");
+    // Part of it went: both are said.
+    outcome.ok = false;
+    outcome.error = "Fehler.";
+    EXPECT_EQ(deletedText(outcome, 0), "Fehler.\r\nGelöscht: 0 Ergebniszeilen, 1 Antwortzeile und 0 Ergebnisblätter.");
+    outcome.answerLines = 0;
+    EXPECT_EQ(deletedText(outcome, 0), "Fehler.");
 }
 
-TEST(ResultSheets, APupilsSheetsAreFoundByNameAndLessonNewestFirst)
+// A line names its sheet; lines of older versions find theirs by the
+// pupil's name and the moment the lesson ended, so "Anna" never gets
+// "Anna." 's or "Anna_Lena"'s sheets.
+TEST(ResultSheets, APupilsSheetsAreTheOnesTheirLinesNameNewestFirst)
 {
     QTemporaryDir dir;
     const QString names[] = {
-        "Anna_Winkel_2026-12-01_10-00-00.pdf",   "Anna_Winkel_2026-12-05_10-00-00.pdf",
-        "Anna_Winkel_2026-12-05_10-00-00_2.pdf", "Anna_Kreis_2026-11-01_08-00-00.pdf",
-        "Anna_Lena_Winkel_2026-12-02_10-00-00.pdf", // another pupil, "Anna_Lena"
-        "Ben_Winkel_2026-12-03_10-00-00.pdf",    "Anna_Winkel_Notizen.pdf", "Anna_Winkel_2026-12-06_10-00-00.txt",
+        "Anna_Winkel_2026-12-01_10-00-00.pdf", "Anna_Winkel_2026-12-05_10-00-00_2.pdf",
+        "Anna_Lena_Winkel_2026-12-02_10-00-00.pdf", "anna_Kreis_2026-11-01_08-00-00.pdf",
+        "leer.pdf",
     };
     for (const QString& name : names)
         ASSERT_TRUE(replaceFile(dir.path() + "/" + name, "%PDF-"));
-    const QList<ResultSheet> sheets = pupilSheets(dir.path(), "Anna", {"Winkel", "Kreis"});
+    ASSERT_TRUE(replaceFile(dir.path() + "/geloescht.pdf", "")); // emptied by a delete
+    ASSERT_TRUE(replaceFile(dir.path() + "/Anna_Winkel_2026-12-03_10-00-00.pdf", "%PDF-")); // Anna.'s, sheet lost
+    const auto at = [](int day, int hour) { return QDateTime(QDate(2026, 12, day), QTime(hour, 0), Qt::UTC); };
+    ResultsFolder data;
+    data.folder = dir.path();
+    data.results = {
+        {at(1, 10), "Anna", "Winkel", "Übung", 1, 2, 50, 1, 0},
+        {at(5, 10), "Anna", "Winkel", "Übung", 1, 2, 50, 1, 0},          // the older version's second of that second
+        {at(2, 10), "Anna_Lena", "Winkel", "Übung", 1, 2, 50, 1, 0},
+        {at(3, 10), "Anna.", "Winkel", "Übung", 1, 2, 50, 1, 0},         // named like Anna's once cleaned
+        {at(7, 9), "Anna", "Kreis", "Test", 1, 2, 50, 1, 0, false, "anna", "anna_Kreis_2026-11-01_08-00-00.pdf"},
+        {at(8, 9), "Anna", "Kreis", "Test", 1, 2, 50, 1, 0, false, "anna", "geloescht.pdf"},
+        {at(9, 9), "Anna", "Kreis", "Test", 1, 2, 50, 1, 0, false, "anna", "../Anna_Winkel_2026-12-01_10-00-00.pdf"},
+    };
     QStringList found;
-    for (const ResultSheet& s : sheets)
+    for (const ResultSheet& s : pupilSheets(data, "Anna"))
         found.append(QFileInfo(s.path).fileName());
-    EXPECT_EQ(found, (QStringList{"Anna_Winkel_2026-12-05_10-00-00.pdf", "Anna_Winkel_2026-12-05_10-00-00_2.pdf",
-                                  "Anna_Winkel_2026-12-01_10-00-00.pdf", "Anna_Kreis_2026-11-01_08-00-00.pdf"}));
-    EXPECT_EQ(sheets.last().lesson, "Kreis");
-    EXPECT_EQ(pupilSheets(dir.path(), "Anna_Lena", {"Winkel"}).size(), 1);
+    EXPECT_EQ(found, (QStringList{"Anna_Winkel_2026-12-05_10-00-00_2.pdf", "Anna_Winkel_2026-12-01_10-00-00.pdf"}));
+    EXPECT_EQ(pupilSheets(data, "Anna.").size(), 1);
+    found.clear();
+    for (const ResultSheet& s : pupilSheets(data, "Anna (anna)"))
+        found.append(QFileInfo(s.path).fileName());
+    EXPECT_EQ(found, QStringList{"anna_Kreis_2026-11-01_08-00-00.pdf"});
+    EXPECT_EQ(pupilSheets(data, "Anna_Lena").size(), 1);
 
     QStringList before = sheetsBefore(dir.path(), QDate(2026, 12, 2));
     std::sort(before.begin(), before.end());
-    EXPECT_EQ(before, (QStringList{dir.path() + "/Anna_Kreis_2026-11-01_08-00-00.pdf",
-                                   dir.path() + "/Anna_Winkel_2026-12-01_10-00-00.pdf"}));
+    EXPECT_EQ(before, (QStringList{dir.path() + "/Anna_Winkel_2026-12-01_10-00-00.pdf",
+                                   dir.path() + "/anna_Kreis_2026-11-01_08-00-00.pdf"}));
     EXPECT_EQ(removeFiles(before + QStringList{dir.path() + "/fehlt.pdf"}), 2);
     EXPECT_FALSE(QFile::exists(before[0]));
 }

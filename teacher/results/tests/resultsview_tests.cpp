@@ -1,6 +1,7 @@
 // The results page on its real widgets, driven as a teacher would: clicks
 // and keys on the shown window, exports read back, deleting answered
 // through the scripted prompt.
+#include "classfolder.h"
 #include "files.h"
 #include "lessonfile.h"
 #include "poppler.h"
@@ -297,10 +298,10 @@ private slots:
         click(m_table->viewport(), m_table->visualItemRect(m_table->item(1, 0)).center());
         click(remove);
         QCOMPARE(m_prompt.texts(),
-                 (QStringList{"Alle Ergebnisse von „Ben“ endgültig löschen?\r\nDas sind die Zeilen in Ergebnisse.csv "
-                              "und Antworten.csv und die Ergebnisblätter im Ordner.",
+                 (QStringList{"Alle Ergebnisse von „Ben“ endgültig löschen?\r\nDas sind die Zeilen in den "
+                              "Ergebnisdateien und die Ergebnisblätter im Ordner.",
                               // his two runs, his repetition and the damaged line under his name
-                              "Gelöscht: 4 Zeilen aus Ergebnisse.csv, 4 Zeilen aus Antworten.csv und 1 Ergebnisblatt."}));
+                              "Gelöscht: 4 Ergebniszeilen, 4 Antwortzeilen und 1 Ergebnisblatt."}));
         QCOMPARE(column(0), (QStringList{"Anna", "Carla"}));
         QVERIFY(!QFile::exists(m_folder + "/Ben_Dreiecke_2026-12-06_11-00-00.pdf"));
 
@@ -314,15 +315,18 @@ private slots:
         m_prompt.scriptYesNo(true);
         click(m_view->findChild<QPushButton*>("vorTagLoeschen"));
         QCOMPARE(m_prompt.texts().last(),
-                 QStringLiteral("Gelöscht: 3 Zeilen aus Ergebnisse.csv, 9 Zeilen aus Antworten.csv und 2 Ergebnisblätter."));
+                 QStringLiteral("Gelöscht: 3 Ergebniszeilen, 9 Antwortzeilen und 2 Ergebnisblätter."));
         QCOMPARE(column(0), QStringList{"Carla"});
     }
 
     void theOpenViewFollowsWhatPupilsWrite()
     {
-        ResultLine line{QDateTime(QDate(2026, 12, 7), QTime(8, 0)), "Dora", "Winkel", "Übung", 10, 10, 100, 3, 0};
-        QVERIFY(appendLessonResult(m_folder, line, {}));
-        QTRY_COMPARE_WITH_TIMEOUT(column(0), (QStringList{"Anna", "Ben", "Carla", "Dora"}), 8000);
+        // A pupil's program hands a lesson in: a new file of the account.
+        Handin handin;
+        handin.line = {QDateTime(QDate(2026, 12, 7), QTime(8, 0)), "Dora", "Winkel", "Übung", 10, 10, 100, 3, 0};
+        QVERIFY(deliverHandin(m_folder, handin, QDeadlineTimer(1000)).ok);
+        const QString dora = "Dora (" + loginAccount() + ")";
+        QTRY_COMPARE_WITH_TIMEOUT(column(0), (QStringList{"Anna", "Ben", "Carla", dora}), 8000);
         QCOMPARE(m_table->item(3, 1)->text(), QStringLiteral("100,0 % / 100,0 %"));
     }
 
