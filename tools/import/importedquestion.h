@@ -71,7 +71,6 @@ struct ImportedQuestion {
     bool single = true;       // multichoice: one answer only
     bool useCase = false;     // shortanswer: upper and lower case count
     double defaultGrade = -1; // below 0: not given
-    double penalty = -1;      // below 0: not given
     QString generalFeedback;
     QString correctFeedback;
     QString incorrectFeedback;

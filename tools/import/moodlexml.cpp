@@ -212,7 +212,6 @@ private:
         q.incorrectFeedback = plainOf(q, n.child(u"incorrectfeedback"), TextPlace::Feedback);
         q.partialFeedback = plainOf(q, n.child(u"partiallycorrectfeedback"), TextPlace::Feedback);
         q.defaultGrade = number(n, u"defaultgrade", -1);
-        q.penalty = number(n, u"penalty", -1);
         for (const Node* h : n.all(u"hint"))
             q.hints.append(plainOf(q, h, TextPlace::Hint));
         files(text, q);

@@ -1,4 +1,5 @@
 #include "bankexport.h"
+#include "copyfolder.h"
 #include "courseimport.h"
 #include "coursetool.h"
 #include "files.h"
@@ -444,6 +445,34 @@ TEST_F(DemoCourse, ExportCommand)
         EXPECT_TRUE(e.contains(QString::fromUtf8(b.message))) << b.name << ": " << e.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+
+    // A lesson that fails the check says so, and a choice without a right
+    // answer, which the platform would refuse, stays out.
+    const QString source = dir.filePath(QStringLiteral("quelle"));
+    ASSERT_TRUE(wk::course::testing::copyFolder(QStringLiteral(WINKORA_COURSE_SOURCE), source));
+    QJsonObject lessonOne = QJsonDocument::fromJson(*wk::readFile(source + QStringLiteral("/LEKTION1.json"))).object();
+    QJsonArray questions = lessonOne.value(QStringLiteral("Fragen")).toArray();
+    for (qsizetype k = 0; k < questions.size(); ++k) {
+        QJsonObject q = questions[k].toObject();
+        if (q.value(QStringLiteral("Datei")).toString() != u"L1F02.002")
+            continue;
+        for (int key = 1; key <= 5; ++key)
+            q.insert(QStringLiteral("Schlüssel %1").arg(key), 0);
+        questions[k] = q;
+    }
+    lessonOne.insert(QStringLiteral("Fragen"), questions);
+    ASSERT_TRUE(wk::replaceFile(source + QStringLiteral("/LEKTION1.json"), QJsonDocument(lessonOne).toJson()));
+    QString e;
+    EXPECT_EQ(runTool({QStringLiteral("export"), source, QStringLiteral("--lektion"), QStringLiteral("1"),
+                       QStringLiteral("--format"), QStringLiteral("moodle"), dir.filePath(QStringLiteral("ohne.xml"))},
+                      nullptr, &e),
+              0);
+    EXPECT_TRUE(e.contains(QStringLiteral("Hinweis: die Lektion besteht „check“ nicht: LEKTION1\\L1F02.002: Schlüssel 1: "
+                                          "keine Antwort ist als richtig markiert")))
+        << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("Hinweis: L1F02.002 („Stumpfe Winkel“): keine Antwort ist als richtig markiert "
+                                          "(die Lektion besteht „check“ nicht), die Frage entfällt")))
+        << e.toStdString();
 }
 
 // What the fuzzer does for ever, a few hundred times with a fixed seed:
