@@ -32,6 +32,21 @@ std::optional<double> parseNumber(const QString& text)
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
+// The grades Moodle offers an answer, as percent, smallest first: thirds,
+// sixths, sevenths and ninths exactly, as the platform means them (written
+// with five decimals).
+const double kMoodleGrades[] = {0,        5,  10, 100.0 / 9, 12.5, 100.0 / 7, 50.0 / 3, 20, 25,         30,  100.0 / 3,
+                                40,       50, 60, 200.0 / 3, 70,   75,        80,       250.0 / 3, 90, 100};
+
+// Rounding of the written grades ("33.33333") is no difference.
+constexpr double kGradeTolerance = 1e-6;
+
+double ceilCents(double v) { return std::ceil(v * 100 - 1e-9) / 100; }
+double roundCents(double v) { return std::round(v * 100) / 100; }
+
+// A number in a message, as a German reader writes it.
+QString shownNumber(double v) { return QString::number(roundCents(v), 'g', 10).replace(u'.', u','); }
+
 struct Answer {
     QString text;
     double fraction = 0;
@@ -48,7 +63,6 @@ struct BankQuestion {
     QString picture;
     QImage image;
     double grade = -1;
-    double penalty = -1;
     bool single = true;
     bool useCase = false;
     QList<Answer> answers;
@@ -173,6 +187,17 @@ private:
             f.carry("Punkte");
         }
         bool ok = true;
+        if (code == u"1" || code == u"2") {
+            // The platform refuses a choice without a right answer, and
+            // Winkora's check does too.
+            bool anyRight = false;
+            for (int k = 1; k <= 5; ++k)
+                anyRight = anyRight || (!f.text(fieldName("Antwort", k)).isEmpty() && f.number(fieldName("Schlüssel", k)) == 1);
+            if (!anyRight) {
+                note(QStringLiteral("keine Antwort ist als richtig markiert (die Lektion besteht „check“ nicht), die Frage entfällt"));
+                return std::nullopt;
+            }
+        }
         if (code == u"1")
             mono(f, q);
         else if (code == u"2")
@@ -258,32 +283,53 @@ private:
     {
         q.type = QStringLiteral("multichoice");
         q.single = false;
-        int right = 0;
-        for (int k = 1; k <= 5; ++k)
-            right += !f.text(fieldName("Antwort", k)).isEmpty() && f.number(fieldName("Schlüssel", k)) == 1 ? 1 : 0;
         const bool gift = m_format == BankFormat::Gift;
         const QString allRight = f.text("Rückmeldung ohne Fehler");
         const QString withErrors = f.text("Rückmeldung mit Fehlern");
+        QList<bool> keys;
         for (int k = 1; k <= 5; ++k) {
             const QString text = f.text(fieldName("Antwort", k));
             if (text.isEmpty())
                 continue;
             const bool isRight = f.number(fieldName("Schlüssel", k)) == 1;
-            // The right answers share the full credit.
-            const double share = right > 0 ? std::round(100.0 / right * 100000) / 100000 : 0;
-            q.answers.append({text, isRight ? share : 0.0, gift ? (isRight ? allRight : withErrors) : QString()});
+            keys.append(isRight);
+            q.answers.append({text, 0, gift ? (isRight ? allRight : withErrors) : QString()});
             f.carry(fieldName("Antwort", k));
             f.carry(fieldName("Schlüssel", k));
         }
+        const int right = int(keys.count(true));
+        // Moodle adds the grades of the ticked boxes: wrong answers take
+        // off so much that ticking everything gains nothing over Winkora.
+        const double points = f.number("Punkte", 1);
+        const double perError = f.number("Abzug je Fehler");
+        const MoodleMultiScoring scoring = moodleMultiFractions(keys, points, perError);
+        for (qsizetype k = 0; k < q.answers.size(); ++k)
+            q.answers[k].fraction = scoring.fractions.value(k);
         if (gift && right == 1) {
             // GIFT tells a multiple answer only by its split credit.
             note(QStringLiteral("nur eine richtige Antwort: in GIFT wird daraus eine Mono Choice"));
             return;
         }
+        const int wrong = int(keys.size()) - right;
+        if (wrong > 0 && !scoring.exact)
+            note(QStringLiteral("eine falsch angekreuzte Antwort zieht in %1 %2 % der Punkte ab, hier %3 P (Abzug je "
+                                "Fehler): die Liste der Bewertungen hat keinen Wert dazwischen")
+                     .arg(formatName(m_format), shownNumber(scoring.wrongShare * 100), shownNumber(perError)));
+        if (scoring.missedCostsLess)
+            note(QStringLiteral("eine nicht angekreuzte richtige Antwort kostet in %1 nur ihren Anteil (%2 % der Punkte), "
+                                "hier %3 P (Abzug je Fehler)")
+                     .arg(formatName(m_format), shownNumber(100.0 / right), shownNumber(perError)));
+        // The import reads the deduction back from the wrong answers' grade
+        // (without one from a right answer's share; GIFT has no points, they
+        // are 1 there), at least so much that every box wrong costs all the
+        // points.
+        const double importedPoints = gift ? 1 : points;
+        const double share = scoring.wrongShare > 0 ? scoring.wrongShare : 1.0 / std::max(right, 1);
+        const double back = std::max(roundCents(importedPoints * share), ceilCents(importedPoints / keys.size()));
+        f.carry("Abzug je Fehler", std::abs(back - perError) < 0.005);
         if (!gift) {
             q.correct = allRight;
             q.incorrect = withErrors;
-            penalty(f, q);
         }
         f.carry("Rückmeldung ohne Fehler");
         // GIFT keeps it on the wrong answers: it needs one.
@@ -291,16 +337,20 @@ private:
         hints(f, q, {QStringLiteral("Tipp 1"), QStringLiteral("Tipp 2")});
     }
 
-    // The deduction per wrong field as the bank's penalty, a share of the
-    // points; the platform takes no share above all of them.
-    static void penalty(Fields& f, BankQuestion& q)
+    // Moodle scores a matching or a gap text by the share of fields right:
+    // Winkora's deduction per wrong field is the same rule only when it is
+    // that share of the points. The import gives the share back.
+    void perFieldDeduction(Fields& f, int fields, const QString& what)
     {
-        const double points = f.number("Punkte", 1);
-        if (points <= 0 || !f.has(QStringLiteral("Abzug je Fehler")))
+        if (fields <= 0 || !f.has(QStringLiteral("Abzug je Fehler")))
             return;
-        const double share = f.number("Abzug je Fehler") / points;
-        q.penalty = std::clamp(share, 0.0, 1.0);
-        f.carry("Abzug je Fehler", share >= 0 && share <= 1);
+        const double points = f.number("Punkte", 1);
+        const double perError = f.number("Abzug je Fehler");
+        const double importedPoints = m_format == BankFormat::Gift ? 1 : points;
+        f.carry("Abzug je Fehler", std::abs(ceilCents(importedPoints / fields) - perError) < 0.005);
+        if (std::abs(ceilCents(points / fields) - perError) >= 0.005)
+            note(QStringLiteral("in %1 kostet jede falsche %2 ihren Anteil an den Punkten (%3 P), hier %4 P (Abzug je Fehler)")
+                     .arg(formatName(m_format), what, shownNumber(points / fields), shownNumber(perError)));
     }
 
     bool open(Fields& f, BankQuestion& q)
@@ -376,12 +426,20 @@ private:
                 continue;
             if (statement.trimmed().isEmpty())
                 return unplaced(QStringLiteral("eine Zuordnung mit Antworten ohne Aussage"));
+            // GIFT parts a pair at its first "->": one inside the statement
+            // would move its rest into the answer.
+            const bool arrow = m_format == BankFormat::Gift && statement.contains(QStringLiteral("->"));
+            if (arrow) {
+                statement.replace(QStringLiteral("->"), QStringLiteral("\u2013>"));
+                note(QStringLiteral("Aussage %1 enthält „->“, das Trennzeichen eines Paares in GIFT: es geht als „–>“ aus")
+                         .arg(k));
+            }
             q.pairs.append({statement, answer});
-            f.carry(fieldName("Aussage", k), !statement.endsWith(u'#'));
+            f.carry(fieldName("Aussage", k), !statement.endsWith(u'#') && !arrow);
             f.carry(fieldName("Antwort", k));
         }
+        perFieldDeduction(f, int(q.pairs.size()), QStringLiteral("Zuordnung"));
         if (m_format == BankFormat::MoodleXml) {
-            penalty(f, q);
             if (longForm) {
                 q.correct = f.text("Erfolgstext");
                 f.carry("Erfolgstext");
@@ -448,10 +506,8 @@ private:
         f.carry("Anzahl Lücken");
         f.carry("Lösungstext", f.text("Lösungstext") == solution);
         f.carry("Schriftgröße", f.number("Schriftgröße") == 12);
-        if (m_format == BankFormat::MoodleXml) {
-            penalty(f, q);
-        }
-        hints(f, q, {QStringLiteral("Tipp 1"), QStringLiteral("Tipp 2")});
+        perFieldDeduction(f, count, QStringLiteral("Lücke"));
+        // A gap text has no tip buttons: its tips are named, not carried.
         return true;
     }
 
@@ -544,8 +600,11 @@ private:
             textElement(xml, QStringLiteral("generalfeedback"), QString());
             if (q.type != u"description") {
                 xml.writeTextElement(QStringLiteral("defaultgrade"), numberText(q.grade > 0 ? q.grade : 1));
-                xml.writeTextElement(QStringLiteral("penalty"),
-                                     QString::number(q.penalty >= 0 ? q.penalty : 1.0 / 3, 'f', 7));
+                // Moodle's penalty is what each further try costs; Winkora's
+                // further attempts cost nothing but are few, and its
+                // deduction per error is in the grades. The platform's own
+                // default goes out.
+                xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0.3333333"));
             }
             xml.writeTextElement(QStringLiteral("hidden"), QStringLiteral("0"));
             if (q.type == u"multichoice") {
@@ -598,9 +657,14 @@ private:
 
     // ---- GIFT -----------------------------------------------------------------
 
+    // Where a text stands in GIFT: a format marker opens question texts,
+    // answers and feedback; a weight opens answers.
+    enum class Place { Name, Text, Answer };
+
     // Every character GIFT gives a meaning is escaped; line breaks become
-    // "\n", so that a question stays on its lines.
-    static QString escaped(const QString& text)
+    // "\n", so that a question stays on its lines. A leading "[" or "%" only
+    // where the reader would take a format marker or a weight.
+    static QString escaped(const QString& text, Place place = Place::Name)
     {
         QString out;
         for (QChar c : text) {
@@ -614,13 +678,20 @@ private:
                 out += u'\\';
             out += c;
         }
-        // A leading "%" would read as a weight, a leading "[" as a format.
-        if (out.startsWith(u'%') || out.startsWith(u'['))
-            out.prepend(u'\\');
+        static const QRegularExpression marker(QStringLiteral("^\\[(html|plain|moodle|markdown)\\]"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression weight(QStringLiteral("^%\\s*[-+]?[0-9]*\\.?[0-9]+\\s*%"));
+        // The reader looks past leading blanks.
+        qsizetype start = 0;
+        while (start < out.size() && out[start].isSpace())
+            ++start;
+        const QString lead = out.mid(start);
+        if ((place != Place::Name && marker.match(lead).hasMatch()) || (place == Place::Answer && weight.match(lead).hasMatch()))
+            out.insert(start, u'\\');
         return out;
     }
 
-    static QString feedback(const QString& text) { return text.isEmpty() ? QString() : u'#' + escaped(text); }
+    static QString feedback(const QString& text) { return text.isEmpty() ? QString() : u'#' + escaped(text, Place::Text); }
 
     static QString weight(double fraction)
     {
@@ -634,22 +705,22 @@ private:
         for (const BankQuestion& q : bank) {
             QString head = QStringLiteral("::%1::[plain]").arg(escaped(q.name));
             if (q.type == u"description") {
-                out += head + escaped(q.text) + QStringLiteral("\n\n");
+                out += head + escaped(q.text, Place::Text) + QStringLiteral("\n\n");
                 continue;
             }
             QStringList lines;
-            QString before = escaped(q.text);
+            QString before = escaped(q.text, Place::Text);
             QString after;
             if (q.type == u"multichoice") {
                 const int right = int(std::count_if(q.answers.begin(), q.answers.end(), [](const Answer& a) { return a.fraction > 0; }));
                 for (const Answer& a : q.answers) {
                     const bool full = a.fraction >= 100 && right == 1;
                     lines.append((full ? QStringLiteral("=") : QStringLiteral("~")) + (full ? QString() : weight(a.fraction))
-                                 + escaped(a.text) + feedback(a.feedback));
+                                 + escaped(a.text, Place::Answer) + feedback(a.feedback));
                 }
             } else if (q.type == u"shortanswer") {
                 for (const Answer& a : q.answers)
-                    lines.append(u'=' + (a.fraction >= 100 ? QString() : QStringLiteral("%0%")) + escaped(a.text)
+                    lines.append(u'=' + (a.fraction >= 100 ? QString() : QStringLiteral("%0%")) + escaped(a.text, Place::Answer)
                                  + feedback(a.feedback));
             } else if (q.type == u"numerical") {
                 for (const Answer& a : q.answers)
@@ -657,17 +728,17 @@ private:
                                  + numberText(a.tolerance) + feedback(a.feedback));
             } else if (q.type == u"matching") {
                 for (const auto& [statement, answer] : q.pairs)
-                    lines.append(u'=' + escaped(statement) + QStringLiteral(" -> ") + escaped(answer));
+                    lines.append(u'=' + escaped(statement, Place::Answer) + QStringLiteral(" -> ") + escaped(answer, Place::Text));
             } else if (q.type == u"gapselect") {
                 const QString marker = QStringLiteral("[[%1]]").arg(q.gapChoices.value(0));
                 const qsizetype at = q.text.indexOf(marker);
-                before = escaped(q.text.left(at));
+                before = escaped(q.text.left(at), Place::Text);
                 after = escaped(q.text.mid(at + marker.size()));
                 const QString right = q.choices.value(q.gapChoices.value(0) - 1);
-                lines.append(u'=' + escaped(right));
+                lines.append(u'=' + escaped(right, Place::Answer));
                 for (const QString& c : q.choices)
                     if (c != right)
-                        lines.append(u'~' + escaped(c));
+                        lines.append(u'~' + escaped(c, Place::Answer));
             }
             const QString open = q.type == u"numerical" ? QStringLiteral("{#\n    ") : QStringLiteral("{\n    ");
             out += head + before + open + lines.join(QStringLiteral("\n    ")) + QStringLiteral("\n}") + after + QStringLiteral("\n\n");
@@ -682,6 +753,56 @@ private:
 };
 
 } // namespace
+
+double moodleMultiGrade(const QList<double>& fractions, const QList<bool>& ticked)
+{
+    double sum = 0;
+    for (qsizetype k = 0; k < fractions.size() && k < ticked.size(); ++k)
+        sum += ticked[k] ? fractions[k] / 100 : 0;
+    return std::clamp(sum, 0.0, 1.0);
+}
+
+double winkoraMultiPoints(const QList<bool>& keys, const QList<bool>& ticked, double points, double perError)
+{
+    if (std::none_of(ticked.begin(), ticked.end(), [](bool t) { return t; }))
+        return 0;
+    int errors = 0;
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        errors += keys[k] != ticked.value(k) ? 1 : 0;
+    return std::max(0.0, points - errors * perError);
+}
+
+MoodleMultiScoring moodleMultiFractions(const QList<bool>& keys, double points, double perError)
+{
+    MoodleMultiScoring out;
+    const int right = int(std::count(keys.begin(), keys.end(), true));
+    const int wrong = int(keys.size()) - right;
+    if (right == 0 || points <= 0)
+        return out;
+    // Winkora's points as a share, by the right and wrong boxes ticked.
+    const auto winkora = [&](int r, int w) { return std::max(0.0, 1 - perError / points * ((right - r) + w)); };
+    const auto fits = [&](double share) {
+        for (int r = 0; r <= right; ++r)
+            for (int w = 1; w <= wrong; ++w)
+                if (double(r) / right - w * share > winkora(r, w) + kGradeTolerance)
+                    return false;
+        return true;
+    };
+    if (wrong > 0) {
+        for (double grade : kMoodleGrades) {
+            if (fits(grade / 100)) {
+                out.wrongShare = grade / 100;
+                break;
+            }
+        }
+    }
+    out.exact = wrong == 0 || std::abs(out.wrongShare * points - perError) < 0.005;
+    for (int r = 1; r < right; ++r)
+        out.missedCostsLess = out.missedCostsLess || double(r) / right > winkora(r, 0) + kGradeTolerance;
+    for (bool key : keys)
+        out.fractions.append(key ? 100.0 / right : -100 * out.wrongShare);
+    return out;
+}
 
 QString formatName(BankFormat format)
 {

@@ -35,6 +35,30 @@ struct ExportResult {
 // `lesson` holds "Name" and "Fragen" (each question with "Datei").
 ExportResult exportLesson(const QJsonObject& lesson, BankFormat format, const PictureSource& pictures);
 
+// ---- scoring of a Multiple Choice on both sides --------------------------
+
+// Moodle's documented rule for a multiple-answer question: the fractions
+// (percent) of the ticked answers added up, held between 0 and 1. Nothing
+// ticked scores 0.
+double moodleMultiGrade(const QList<double>& fractions, const QList<bool>& ticked);
+
+// Winkora's rule: every box whose tick differs from its key costs
+// `perError`, never below 0; nothing ticked is giving up (0 points).
+double winkoraMultiPoints(const QList<bool>& keys, const QList<bool>& ticked, double points, double perError);
+
+struct MoodleMultiScoring {
+    QList<double> fractions;   // percent per answer, from the platform's list
+    double wrongShare = 0;     // what a ticked wrong answer takes off (0 to 1)
+    bool exact = false;        // a ticked wrong answer costs in Moodle what it costs here
+    bool missedCostsLess = false; // an unticked right answer costs less in Moodle than here
+};
+
+// The fractions a Multiple Choice goes out with: the right answers share
+// 100 %, each wrong one takes off the least share on the platform's list
+// with which no ticking that includes a wrong answer scores more in Moodle
+// than in Winkora (ticking everything included).
+MoodleMultiScoring moodleMultiFractions(const QList<bool>& keys, double points, double perError);
+
 // The format's name in messages: "Moodle XML" or "GIFT".
 QString formatName(BankFormat format);
 

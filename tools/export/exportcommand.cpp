@@ -93,6 +93,13 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const QString& w : dump.warnings)
         err << "Hinweis: " << w << '\n';
     const QJsonObject lessonJson = QJsonDocument::fromJson(dump.text).object();
+    // What the course check refuses would be refused or misread on the
+    // platform as well: it is said before the questions go out.
+    const QString questionPrefix = lessonJson.value(QStringLiteral("Fragenordner")).toString();
+    for (const QString& e : checkCourse(program).errors) {
+        if (e.startsWith(lessonName + u'.') || (!questionPrefix.isEmpty() && e.startsWith(questionPrefix)))
+            err << "Hinweis: die Lektion besteht „check“ nicht: " << e << '\n';
+    }
     const QString questionFolder = QDir(program).absolutePath() + u'\\'
         + lessonJson.value(QStringLiteral("Fragenordner")).toString();
     const PictureSource pictures = [&](const QString& name) { return loadPicture(questionFolder + name.toUpper()); };

@@ -24,7 +24,6 @@ constexpr qsizetype kMaxPictureBytes = 4 * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096; // larger pictures are not decoded at all
 constexpr int kFitPictureSide = 1024; // what a question window can show, with room to spare
 constexpr int kMatchingFieldLength = 30; // the answer fields of Zuordnung take 30 characters
-constexpr double kDefaultPenalty = 1.0 / 3; // what the banks use when none is given
 
 double round2(double v) { return std::round(v * 100) / 100; }
 // A deduction per wrong field, rounded up to the cent, so that every field
@@ -32,6 +31,11 @@ double round2(double v) { return std::round(v * 100) / 100; }
 double perFieldDeduction(double points, double fields) { return std::ceil(points / fields * 100 - 1e-9) / 100; }
 
 QString quoted(const QString& s) { return QStringLiteral("„%1“").arg(s.left(40)); }
+
+// A share in percent as the notes write it: "33,33 %".
+QString percent(double v) { return QString::number(round2(v), 'g', 10).replace(u'.', u',') + QStringLiteral(" %"); }
+// Points as the notes write them: "1,5 P".
+QString pointsText(double v) { return QString::number(round2(v), 'g', 10).replace(u'.', u',') + QStringLiteral(" P"); }
 
 QString quotedList(const QStringList& list)
 {
@@ -230,6 +234,9 @@ public:
         }
         if (!m_q.media.isEmpty())
             note(QStringLiteral("Ton oder Video %1 entfällt").arg(quotedList(m_q.media)));
+        // No type of Winkora tells a partly right answer from a wrong one.
+        if (scored && !m_q.partialFeedback.trimmed().isEmpty())
+            note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
         switch (m_q.kind) {
         case SourceKind::MultiChoice:
             if (m_q.single)
@@ -304,13 +311,12 @@ private:
                  .arg(QChar(u'A' + int(answers.size()) - 1)));
     }
 
-    // A deduction per wrong field: the bank's penalty where it gives one,
-    // at least so much that every field wrong costs all the points.
-    double perError(int fields) const
-    {
-        const double least = perFieldDeduction(points(), double(fields));
-        return m_q.penalty >= 0 ? std::max(round2(points() * m_q.penalty), least) : least;
-    }
+    // A deduction per wrong field: the platforms score a matching or a
+    // gap text by the share of fields right, so a wrong field costs its
+    // share of the points (rounded up, so that every field wrong costs all
+    // of them). The bank's penalty is what a further try costs there, no
+    // deduction per field.
+    double perError(int fields) const { return perFieldDeduction(points(), double(fields)); }
     void skip(const QString& why)
     {
         note(why + QStringLiteral(", die Frage entfällt"));
@@ -477,7 +483,8 @@ private:
         answerPictures(answers, true);
         QString text = m_q.text;
         lettersForWideAnswers(answers, FitLabel::MonoAnswer, text);
-        head(1, 2);
+        // Of two answers the second try is always right: one attempt.
+        head(1, answers.size() == 2 ? 1 : 2);
         monoAnswers(answers, text);
         tips(2);
         picture("Fragebild");
@@ -565,14 +572,49 @@ private:
         put("Rückmeldung ohne Fehler", joinLines({m_q.correctFeedback, answerFeedback(right), m_q.generalFeedback}));
         put("Rückmeldung mit Fehlern",
             joinLines({m_q.incorrectFeedback, answerFeedback(wrong), m_q.generalFeedback}));
-        if (!m_q.partialFeedback.trimmed().isEmpty())
-            note(QStringLiteral("die Rückmeldung für teilweise richtige Antworten entfällt"));
-        // At least so much that every answer marked wrong costs all the points.
-        put("Abzug je Fehler", std::max(round2(points() * (m_q.penalty >= 0 ? m_q.penalty : kDefaultPenalty)),
-                                        perFieldDeduction(points(), double(answers.size()))));
+        put("Abzug je Fehler", multiDeduction(answers));
         tips(2);
         picture("Fragebild");
         m_out.json = m_json;
+    }
+
+    // Winkora's deduction per error of a Multiple Choice from the bank's
+    // grades: a ticked wrong answer costs what its negative grade takes off
+    // in the bank; with none, what an unticked right one loses there. At
+    // least so much that every box wrong costs all the points. Where the
+    // bank scored otherwise, the note says so.
+    double multiDeduction(const QList<ImportedAnswer>& answers)
+    {
+        double rightShare = 100;
+        double mostRight = 0;
+        double wrongShare = 0;
+        double leastWrong = 0;
+        double sumRight = 0;
+        bool anyWrong = false;
+        for (const ImportedAnswer& a : answers) {
+            if (a.fraction > 0) {
+                rightShare = std::min(rightShare, a.fraction);
+                mostRight = std::max(mostRight, a.fraction);
+                sumRight += a.fraction;
+            } else {
+                leastWrong = anyWrong ? std::min(leastWrong, -a.fraction) : -a.fraction;
+                wrongShare = std::max(wrongShare, -a.fraction);
+                anyWrong = true;
+            }
+        }
+        const double least = perFieldDeduction(points(), double(answers.size()));
+        const double perError = std::max(round2(points() * (wrongShare > 0 ? wrongShare : rightShare) / 100), least);
+        if (mostRight - rightShare > 0.01)
+            note(QStringLiteral("die richtigen Antworten zählten verschieden viel (%1 bis %2); hier zählt jede gleich")
+                     .arg(percent(rightShare), percent(mostRight)));
+        if (anyWrong && wrongShare == 0 && sumRight >= 99.99)
+            note(QStringLiteral("in der Sammlung kostete eine falsch angekreuzte Antwort nichts (alle anzukreuzen gab volle "
+                                "Punkte); hier kostet jeder Fehler %1")
+                     .arg(pointsText(perError)));
+        else if (anyWrong && wrongShare - leastWrong > 0.01)
+            note(QStringLiteral("die falschen Antworten zogen verschieden viel ab (%1 bis %2); hier kostet jeder Fehler %3")
+                     .arg(percent(leastWrong), percent(wrongShare), pointsText(perError)));
+        return perError;
     }
 
     void shortAnswer()
@@ -580,12 +622,17 @@ private:
         QList<ImportedAnswer> right;
         QList<ImportedAnswer> wrong;
         QStringList droppedPatterns;
+        QList<ImportedAnswer> partial;
         for (const ImportedAnswer& a : m_q.answers) {
             if (a.text.trimmed().isEmpty())
                 continue;
-            if (a.fraction > 0)
+            // Partial credit is no right answer: the open question knows
+            // only right and wrong.
+            if (a.fraction >= 100)
                 right.append(a);
-            else if (!a.feedback.trimmed().isEmpty())
+            else if (a.fraction > 0)
+                partial.append(a);
+            if (a.fraction < 100 && !a.feedback.trimmed().isEmpty())
                 wrong.append(a);
         }
         // "*word*" everywhere: a search for the word inside the answer.
@@ -611,11 +658,11 @@ private:
         stripStars(wrong);
         if (!droppedPatterns.isEmpty())
             note(QStringLiteral("Antworten mit dem Platzhalter „*“ entfallen: %1").arg(quotedList(droppedPatterns)));
+        for (const ImportedAnswer& a : partial)
+            note(QStringLiteral("die Antwort %1 gab %2 der Punkte und zählt hier als falsch")
+                     .arg(quoted(a.text.trimmed()), percent(a.fraction)));
         if (right.isEmpty())
-            return skip(QStringLiteral("keine richtige Antwort"));
-        for (const ImportedAnswer& a : right)
-            if (a.fraction < 100)
-                note(QStringLiteral("die Antwort %1 gab Teilpunkte und zählt hier als ganz richtig").arg(quoted(a.text)));
+            return skip(partial.isEmpty() ? QStringLiteral("keine richtige Antwort") : QStringLiteral("keine ganz richtige Antwort"));
         // A word of one or two letters is inside far too many answers to be
         // searched for.
         bool search = contains;
@@ -815,10 +862,20 @@ private:
             }
         }
         QStringList panels;
+        QStringList feedback;
         for (int g = 0; g < count; ++g) {
             const ImportedGap& gap = m_q.gaps[g];
             if (gap.right.trimmed().isEmpty())
                 return skip(QStringLiteral("eine Lücke hat keine richtige Füllung"));
+            // A gap has one right filling and no feedback of its own.
+            const QString where = count == 1 ? QStringLiteral("in der Lücke") : QStringLiteral("in Lücke %1").arg(g + 1);
+            for (const QString& r : gap.alsoRight)
+                note(QStringLiteral("%1 ist auch %2 richtig, zählt hier aber als falsch (nur %3 zählt)")
+                         .arg(where, quoted(r), quoted(gap.right)));
+            for (const auto& [text, fraction] : gap.partial)
+                note(QStringLiteral("%1 gab %2 %3 der Punkte und zählt hier als falsch").arg(where, quoted(text), percent(fraction)));
+            for (const auto& [text, why] : gap.feedback)
+                feedback.append(text + QStringLiteral(": ") + why);
             panels.append(gap.right);
             // The platform refuses such a gap; here the other gaps' choices
             // still stand beside it, but it gives little away.
@@ -841,7 +898,9 @@ private:
         // In a fixed order that does not give the solution away.
         std::stable_sort(panels.begin(), panels.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        head(6, 2);
+        // Two panels fill the gaps in at most two ways (each panel fills one
+        // gap): the second try would always be right, so there is one.
+        head(6, panels.size() <= 2 ? 1 : 2);
         put("Lückentext", gapText);
         put("Lösungstext", solution);
         put("Anzahl Lücken", count);
@@ -855,7 +914,15 @@ private:
         }
         if (!joinLines({m_q.correctFeedback, m_q.incorrectFeedback, m_q.generalFeedback}).isEmpty())
             note(QStringLiteral("„Lückentext“ hat keine Rückmeldungstexte, sie entfallen"));
-        tips(2);
+        if (!feedback.isEmpty())
+            note(QStringLiteral("„Lückentext“ hat keine Rückmeldung zu einzelnen Auswahlen: %1 entfällt").arg(quotedList(feedback)));
+        // The window has no tip buttons: a tip there would never be seen.
+        QStringList hints;
+        for (const QString& h : m_q.hints)
+            if (!h.trimmed().isEmpty())
+                hints.append(h);
+        if (!hints.isEmpty())
+            note(QStringLiteral("„Lückentext“ hat keine Tipp-Knöpfe: der Hinweis %1 entfällt").arg(quotedList(hints)));
         picture(nullptr);
         m_out.json = m_json;
     }
@@ -937,10 +1004,10 @@ MappedQuestion mapQuestion(const ImportedQuestion& q, const QString& fileStem, c
 
 ParseResult parseBank(const QByteArray& bytes)
 {
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
-        ++i;
-    return i < bytes.size() && bytes[i] == '<' ? parseMoodleXml(bytes) : parseGift(bytes);
+    // By the first character, in whatever encoding the file has.
+    const QString head = decodeBankText(bytes.left(4096)).trimmed();
+    const bool xml = head.startsWith(u'<') || (head.startsWith(QChar(0xFEFF)) && head.mid(1).trimmed().startsWith(u'<'));
+    return xml ? parseMoodleXml(bytes) : parseGift(bytes);
 }
 
 ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& options, const PictureLoader& loader)
@@ -955,9 +1022,13 @@ ImportedLesson importLesson(const ParseResult& bank, const LessonOptions& option
     QJsonArray questions;
     for (const ImportedQuestion& q : bank.questions) {
         if (questions.size() >= kMaxQuestions) {
-            out.messages.append(questionLabel(q) + QStringLiteral(": eine Lektion hat höchstens 24 Fragen; die Frage entfällt"));
-            ++out.skipped;
-            continue;
+            // One line for all of them: a large bank would bury the notes.
+            const qsizetype rest = bank.questions.size() - (&q - bank.questions.data());
+            out.messages.append(questionLabel(q) + QStringLiteral(": eine Lektion hat höchstens 24 Fragen; ")
+                                + (rest == 1 ? QStringLiteral("die Frage entfällt")
+                                             : QStringLiteral("von hier an entfallen %1 Fragen").arg(rest)));
+            out.skipped += int(rest);
+            break;
         }
         const QString stem = QStringLiteral("L%1F%2").arg(lesson).arg(questions.size() + 1, 2, 10, QLatin1Char('0'));
         MappedQuestion m = mapQuestion(q, stem, loader, options.fits);

@@ -139,11 +139,12 @@ QList<Piece> splitAnswers(const QString& part)
             p.feedback = t.mid(hash + 1);
             t = t.left(hash);
         }
+        // "%50%" is a weight; a "%" that opens no number is text.
         const QString lead = t.trimmed();
         if (lead.startsWith(u'%')) {
             const qsizetype close = lead.indexOf(u'%', 1);
-            if (close > 0) {
-                p.weight = number(lead.mid(1, close - 1));
+            if (const auto weight = close > 0 ? number(lead.mid(1, close - 1)) : std::nullopt) {
+                p.weight = weight;
                 t = lead.mid(close + 1);
             }
         }
@@ -270,15 +271,10 @@ public:
             // The missing word: a text with one gap and its choices.
             m_q.kind = SourceKind::Gaps;
             m_q.typeName = QStringLiteral("multichoice");
-            ImportedGap gap;
-            for (const ImportedAnswer& a : answers) {
+            for (const ImportedAnswer& a : answers)
                 for (const QString& i : a.images)
                     m_q.notes.append(QStringLiteral("Bild „%1“ in einer Antwort entfällt").arg(i.left(60)));
-                if (a.fraction >= 100 && gap.right.isEmpty())
-                    gap.right = a.text;
-                else
-                    gap.wrong.append(a.text);
-            }
+            const ImportedGap gap = gapOf(answers);
             if (gap.right.isEmpty())
                 return unsupported(QStringLiteral("multichoice"), QStringLiteral("die Lücke hat keine richtige Antwort"));
             m_q.gaps.append(gap);
@@ -289,13 +285,11 @@ public:
         m_q.kind = SourceKind::MultiChoice;
         m_q.typeName = QStringLiteral("multichoice");
         m_q.answers = answers;
-        int full = 0;
-        for (const ImportedAnswer& a : answers) {
-            full += a.fraction >= 100 ? 1 : 0;
-        }
-        // Partial credit among wrong answers does not make a question
-        // multiple-answer: one full-credit answer is a single choice.
-        m_q.single = full == 1;
+        // By the format's rules an answer with full credit makes a single
+        // choice, however many there are (any of them is right) and
+        // whatever partial credit the others carry; only split credit
+        // without a full one is multiple-answer.
+        m_q.single = std::any_of(answers.begin(), answers.end(), [](const ImportedAnswer& a) { return a.fraction >= 100; });
     }
 
 private:
@@ -376,21 +370,132 @@ private:
 
 } // namespace
 
+namespace {
+
+// UTF-16 by its byte order mark, or by the zero bytes that every Latin
+// letter brings in one half of its pair.
+std::optional<QStringDecoder::Encoding> utf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (sample < 4)
+        return std::nullopt;
+    qsizetype zeroEven = 0;
+    qsizetype zeroOdd = 0;
+    for (qsizetype i = 0; i < sample; ++i)
+        (i % 2 ? zeroOdd : zeroEven) += bytes[i] == 0 ? 1 : 0;
+    const qsizetype pairs = sample / 2;
+    if (zeroOdd * 2 >= pairs && zeroEven * 8 <= zeroOdd)
+        return QStringDecoder::Utf16LE;
+    if (zeroEven * 2 >= pairs && zeroOdd * 8 <= zeroEven)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+// The length of the UTF-8 sequence at `i`, 0 when the byte opens none.
+int utf8Sequence(const QByteArray& b, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < b.size() ? uchar(b[k]) : 0; };
+    const uchar c = at(i);
+    if (c < 0x80)
+        return 1;
+    const auto cont = [&](qsizetype k) { return (at(k) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const uchar n = at(i + 1);
+        const bool ok = (c == 0xE0 ? n >= 0xA0 : true) && (c == 0xED ? n < 0xA0 : true);
+        return ok && cont(i + 1) && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const uchar n = at(i + 1);
+        const bool ok = (c == 0xF0 ? n >= 0x90 : true) && (c == 0xF4 ? n < 0x90 : true);
+        return ok && cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+constexpr int kMaxNamedLines = 10;
+
+} // namespace
+
+QString decodeBankText(const QByteArray& bytes, QStringList* messages)
+{
+    const auto say = [&](const QString& m) {
+        if (messages)
+            messages->append(m);
+    };
+    if (const auto encoding = utf16(bytes)) {
+        QStringDecoder decoder(*encoding);
+        QString text = decoder(bytes);
+        if (decoder.hasError())
+            say(QStringLiteral("die Datei ist UTF-16 mit ungültigen Zeichen; sie werden durch „\uFFFD“ ersetzt"));
+        return text;
+    }
+    // Count what is UTF-8 and what is not: a file saved on Windows in code
+    // page 1252 has no UTF-8 sequence at all, a UTF-8 file with a pasted
+    // word from elsewhere has many and a few stray bytes.
+    qsizetype multiByte = 0;
+    qsizetype stray = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = utf8Sequence(bytes, i);
+        multiByte += n > 1 ? 1 : 0;
+        stray += n == 0 ? 1 : 0;
+        i += n > 0 ? n : 1;
+    }
+    if (stray == 0)
+        return QString::fromUtf8(bytes);
+    if (multiByte < stray) {
+        say(QStringLiteral("die Datei ist kein gültiges UTF-8 und wird als Windows-1252 gelesen"));
+        return fromCp1252(bytes);
+    }
+    QString text;
+    text.reserve(bytes.size());
+    QStringList lines;
+    int line = 1;
+    int lastNamed = 0;
+    int moreLines = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = utf8Sequence(bytes, i);
+        if (n > 0) {
+            text += QString::fromUtf8(bytes.constData() + i, n);
+            line += bytes[i] == '\n' ? 1 : 0;
+            i += n;
+            continue;
+        }
+        const QChar c(cp1252ToUnicode(uchar(bytes[i])));
+        text += c;
+        ++i;
+        if (line == lastNamed)
+            continue;
+        lastNamed = line;
+        if (lines.size() < kMaxNamedLines)
+            lines.append(QStringLiteral("Zeile %1 („%2“)").arg(line).arg(c));
+        else
+            ++moreLines;
+    }
+    QString where = lines.join(QStringLiteral(", "));
+    if (moreLines > 0)
+        where += QStringLiteral(" und %1 weitere Zeilen").arg(moreLines);
+    const QString bytesText = stray == 1 ? QStringLiteral("ein Byte, das als Windows-1252 gelesen wird")
+                                         : QStringLiteral("%1 Bytes, die als Windows-1252 gelesen werden").arg(stray);
+    say(QStringLiteral("die Datei ist UTF-8 bis auf %1: %2").arg(bytesText, where));
+    return text;
+}
+
 ParseResult parseGift(const QByteArray& bytes)
 {
     ParseResult result;
-    if (bytes.size() > kMaxGiftBytes) {
-        result.messages.append(QStringLiteral("die Datei ist größer als %1 MB").arg(kMaxGiftBytes / 1024 / 1024));
+    // UTF-16 takes two bytes for what UTF-8 writes in one.
+    const qsizetype limit = utf16(bytes) ? 2 * kMaxGiftBytes : kMaxGiftBytes;
+    if (bytes.size() > limit) {
+        result.messages.append(QStringLiteral("die Datei ist größer als %1 MB, die Grenze für GIFT").arg(limit / 1024 / 1024));
         return result;
     }
-    // GIFT files saved on Windows are often in code page 1252, not UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString decoded = utf8(bytes);
-    if (utf8.hasError()) {
-        decoded = fromCp1252(bytes);
-        result.messages.append(QStringLiteral("die Datei ist kein gültiges UTF-8 und wird als Windows-1252 gelesen"));
-    }
-    QString text = withoutReserved(decoded);
+    QString text = withoutReserved(decodeBankText(bytes, &result.messages));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -40,6 +40,33 @@ const QHash<QString, char32_t>& entities()
             {"infin", 0x221E},   {"radic", 0x221A},   {"sdot", 0x22C5},    {"zwnj", 0x200C},   {"zwj", 0x200D}};
         for (const auto& [name, code] : more)
             t.insert(QString::fromLatin1(name), code);
+        // The rest of HTML 4's symbols: Greek letters, arrows, mathematics.
+        const char* greek[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta", "Iota", "Kappa",
+                               "Lambda", "Mu", "Nu", "Xi", "Omicron", "Pi", "Rho", nullptr, "Sigma", "Tau",
+                               "Upsilon", "Phi", "Chi", "Psi", "Omega"};
+        for (int k = 0; k < 25; ++k) {
+            if (!greek[k])
+                continue;
+            const QString capital = QString::fromLatin1(greek[k]);
+            t.insert(capital, char32_t(0x391 + k));
+            t.insert(capital.left(1).toLower() + capital.mid(1), char32_t(0x3B1 + k));
+        }
+        const std::pair<const char*, char32_t> symbols[] = {
+            {"sigmaf", 0x3C2},  {"thetasym", 0x3D1}, {"upsih", 0x3D2},  {"piv", 0x3D6},    {"prime", 0x2032},
+            {"Prime", 0x2033},  {"oline", 0x203E},   {"frasl", 0x2044}, {"weierp", 0x2118}, {"image", 0x2111},
+            {"real", 0x211C},   {"alefsym", 0x2135}, {"larr", 0x2190},  {"uarr", 0x2191},  {"rarr", 0x2192},
+            {"darr", 0x2193},   {"harr", 0x2194},    {"crarr", 0x21B5}, {"lArr", 0x21D0},  {"uArr", 0x21D1},
+            {"rArr", 0x21D2},   {"dArr", 0x21D3},    {"hArr", 0x21D4},  {"forall", 0x2200}, {"part", 0x2202},
+            {"exist", 0x2203},  {"empty", 0x2205},   {"nabla", 0x2207}, {"isin", 0x2208},  {"notin", 0x2209},
+            {"ni", 0x220B},     {"prod", 0x220F},    {"sum", 0x2211},   {"lowast", 0x2217}, {"prop", 0x221D},
+            {"and", 0x2227},    {"or", 0x2228},      {"cap", 0x2229},   {"cup", 0x222A},   {"int", 0x222B},
+            {"there4", 0x2234}, {"sim", 0x223C},     {"cong", 0x2245},  {"equiv", 0x2261}, {"sub", 0x2282},
+            {"sup", 0x2283},    {"nsub", 0x2284},    {"sube", 0x2286},  {"supe", 0x2287},  {"oplus", 0x2295},
+            {"otimes", 0x2297}, {"lceil", 0x2308},   {"rceil", 0x2309}, {"lfloor", 0x230A}, {"rfloor", 0x230B},
+            {"lang", 0x2329},   {"rang", 0x232A},    {"loz", 0x25CA},   {"spades", 0x2660}, {"clubs", 0x2663},
+            {"hearts", 0x2665}, {"diams", 0x2666},   {"lrm", 0x200E},   {"rlm", 0x200F}};
+        for (const auto& [name, code] : symbols)
+            t.insert(QString::fromLatin1(name), code);
         return t;
     }();
     return table;
@@ -50,6 +77,26 @@ QString fromCodePoint(char32_t code)
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return QString(QChar(0xFFFD));
     return QString::fromUcs4(&code, 1);
+}
+
+// Raised text as plain text: "cm²" where the course's code page has the
+// raised digit (¹, ² and ³), else "x^4", as one writes it without them.
+QString superscript(QStringView raised)
+{
+    if (raised.trimmed().isEmpty())
+        return raised.toString();
+    QString out;
+    for (QChar c : raised) {
+        if (c == u'1')
+            out += QChar(0xB9);
+        else if (c == u'2')
+            out += QChar(0xB2);
+        else if (c == u'3')
+            out += QChar(0xB3);
+        else
+            return u'^' + (raised.size() == 1 ? raised.toString() : u'(' + raised.toString() + u')');
+    }
+    return out;
 }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
@@ -246,6 +293,7 @@ PlainText htmlToPlain(QStringView html)
     t.reserve(html.size());
     bool pendingSpace = false;
     QString mediaWithoutSource;
+    qsizetype superscriptFrom = -1; // where the text of an open <sup> begins
     const auto lineBreak = [&] {
         pendingSpace = false;
         t.append(u'\n');
@@ -300,6 +348,15 @@ PlainText htmlToPlain(QStringView html)
             }
             if (name == u"br") {
                 lineBreak();
+            } else if (name == u"sup") {
+                if (!closing) {
+                    if (pendingSpace)
+                        put(QString());
+                    superscriptFrom = t.size();
+                } else if (superscriptFrom >= 0 && superscriptFrom <= t.size()) {
+                    t = t.left(superscriptFrom) + superscript(QStringView(t).mid(superscriptFrom));
+                    superscriptFrom = -1;
+                }
             } else if (name == u"img" && !closing) {
                 out.images.append(attribute(inside, u"src"));
             } else if (name == u"a" && !closing) {
@@ -419,6 +476,25 @@ QString keepText(ImportedQuestion& q, const PlainText& plain, TextPlace place, Q
             q.notes.append(QStringLiteral("Bild „%1“ %2 entfällt").arg(shownReference(i), placeName(place)));
     }
     return plain.text;
+}
+
+ImportedGap gapOf(const QList<ImportedAnswer>& choices)
+{
+    ImportedGap gap;
+    for (const ImportedAnswer& a : choices) {
+        if (a.fraction >= 100 && gap.right.isEmpty()) {
+            gap.right = a.text;
+        } else {
+            gap.wrong.append(a.text);
+            if (a.fraction >= 100)
+                gap.alsoRight.append(a.text);
+            else if (a.fraction > 0)
+                gap.partial.append({a.text, a.fraction});
+        }
+        if (!a.feedback.trimmed().isEmpty())
+            gap.feedback.append({a.text, a.feedback});
+    }
+    return gap;
 }
 
 QString questionLabel(const ImportedQuestion& q)

@@ -118,14 +118,29 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QString target = positional[1];
     const QFileInfo sourceInfo(source);
 
-    const auto bytes = readFile(source, kMaxMoodleXmlBytes);
-    if (!bytes) {
-        err << "Fehler: " << source << ": lässt sich nicht lesen oder ist größer als 16 MB\n";
+    const QString suffix = sourceInfo.suffix().toLower();
+    // The limit of the format the file is read as; a file of neither name
+    // is read up to the larger one and its content decides.
+    const bool gift = suffix == u"gift";
+    const qint64 limit = gift ? 2 * kMaxGiftBytes : kMaxMoodleXmlBytes;
+    if (sourceInfo.isFile() && sourceInfo.size() > limit) {
+        err << "Fehler: " << source << ": "
+            << (gift ? QStringLiteral("ist größer als %1 MB, die Grenze für GIFT (in UTF-16: %2 MB)")
+                           .arg(kMaxGiftBytes / 1024 / 1024)
+                           .arg(2 * kMaxGiftBytes / 1024 / 1024)
+                     : QStringLiteral("ist größer als %1 MB, die Grenze für Moodle XML (für GIFT: %2 MB)")
+                           .arg(kMaxMoodleXmlBytes / 1024 / 1024)
+                           .arg(kMaxGiftBytes / 1024 / 1024))
+            << '\n';
         return 1;
     }
-    const QString suffix = sourceInfo.suffix().toLower();
+    const auto bytes = readFile(source, limit);
+    if (!bytes) {
+        err << "Fehler: " << source << ": lässt sich nicht lesen\n";
+        return 1;
+    }
     const ParseResult bank = suffix == u"xml" ? parseMoodleXml(*bytes)
-        : suffix == u"gift"                   ? parseGift(*bytes)
+        : gift                                ? parseGift(*bytes)
                                               : parseBank(*bytes);
     LessonOptions options;
     options.lesson = lesson;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace wk::import {
 
 enum class SourceKind {
@@ -41,6 +43,12 @@ struct ImportedPair {
 struct ImportedGap {
     QString right;
     QStringList wrong; // further choices offered for this gap
+    // What a gap of Winkora cannot hold, for the notes: further choices
+    // with full credit, choices with partial credit (they count as wrong
+    // here), and the feedback of each choice.
+    QStringList alsoRight;
+    QList<std::pair<QString, double>> partial;
+    QList<std::pair<QString, QString>> feedback;
 };
 
 struct EmbeddedFile {
@@ -63,7 +71,6 @@ struct ImportedQuestion {
     bool single = true;       // multichoice: one answer only
     bool useCase = false;     // shortanswer: upper and lower case count
     double defaultGrade = -1; // below 0: not given
-    double penalty = -1;      // below 0: not given
     QString generalFeedback;
     QString correctFeedback;
     QString incorrectFeedback;
@@ -87,6 +94,10 @@ inline int gapNumber(QChar c)
 }
 // Characters the readers use for themselves; taken out of every input.
 inline bool isReservedChar(QChar c) { return c.unicode() >= 0xE000 && c.unicode() < 0xE200; }
+
+// One gap from its choices as a bank gives them: the first full-credit
+// choice is the filling, every other choice is offered beside it.
+ImportedGap gapOf(const QList<ImportedAnswer>& choices);
 
 // How messages name a question: its source line and name.
 QString questionLabel(const ImportedQuestion& q);

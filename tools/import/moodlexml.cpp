@@ -11,8 +11,10 @@ namespace wk::import {
 
 namespace {
 
+// Limits on what one question may hold; a whole bank is bounded by its
+// size, and each question's tree is let go before the next is read.
 constexpr int kMaxDepth = 32;
-constexpr int kMaxElements = 200000;
+constexpr int kMaxElements = 20000;
 constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
 
 // A small tree of one <question>: element names, attributes, text.
@@ -64,6 +66,7 @@ public:
             if (token == QXmlStreamReader::StartElement) {
                 if (m_xml.name() == u"question") {
                     const int line = int(m_xml.lineNumber());
+                    m_elements = 0;
                     auto node = element(0);
                     if (!node)
                         break;
@@ -73,7 +76,11 @@ public:
                 }
             }
         }
-        if (m_xml.hasError()) {
+        if (!m_limit.isEmpty()) {
+            m_result.messages.append(QStringLiteral("Zeile %1: %2; die Datei wird ab hier nicht gelesen, was davor stand, wird übernommen")
+                                         .arg(m_xml.lineNumber())
+                                         .arg(m_limit));
+        } else if (m_xml.hasError()) {
             m_result.messages.append(QStringLiteral("Zeile %1: kein gültiges XML (%2); was davor stand, wird übernommen")
                                          .arg(m_xml.lineNumber())
                                          .arg(m_xml.errorString()));
@@ -88,10 +95,10 @@ private:
         auto node = std::make_unique<Node>();
         node->name = m_xml.name().toString();
         node->attributes = m_xml.attributes();
-        if (depth > kMaxDepth || ++m_elements > kMaxElements) {
-            m_xml.raiseError(QStringLiteral("zu tief verschachtelt oder zu viele Elemente"));
-            return nullptr;
-        }
+        if (depth > kMaxDepth)
+            return limitHit(QStringLiteral("eine Frage ist tiefer als %1 Ebenen verschachtelt").arg(kMaxDepth));
+        if (++m_elements > kMaxElements)
+            return limitHit(QStringLiteral("eine Frage hat mehr als %1 Elemente").arg(kMaxElements));
         while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::StartElement) {
@@ -100,10 +107,8 @@ private:
                     return nullptr;
                 node->children.push_back(std::move(child));
             } else if (token == QXmlStreamReader::Characters) {
-                if (node->text.size() + m_xml.text().size() > kMaxFileBytes * 2) {
-                    m_xml.raiseError(QStringLiteral("ein Text ist zu lang"));
-                    return nullptr;
-                }
+                if (node->text.size() + m_xml.text().size() > kMaxFileBytes * 2)
+                    return limitHit(QStringLiteral("ein Text ist länger als %1 Millionen Zeichen").arg(kMaxFileBytes * 2 / 1024 / 1024));
                 node->text += m_xml.text();
             } else if (token == QXmlStreamReader::EndElement) {
                 return node;
@@ -113,6 +118,14 @@ private:
             }
         }
         return m_xml.hasError() ? nullptr : std::move(node);
+    }
+
+    // A limit of this reader, not a fault of the file: said as such.
+    std::unique_ptr<Node> limitHit(const QString& what)
+    {
+        m_limit = what;
+        m_xml.raiseError(what);
+        return nullptr;
     }
 
     static double number(const Node& n, QStringView child, double fallback)
@@ -199,7 +212,6 @@ private:
         q.incorrectFeedback = plainOf(q, n.child(u"incorrectfeedback"), TextPlace::Feedback);
         q.partialFeedback = plainOf(q, n.child(u"partiallycorrectfeedback"), TextPlace::Feedback);
         q.defaultGrade = number(n, u"defaultgrade", -1);
-        q.penalty = number(n, u"penalty", -1);
         for (const Node* h : n.all(u"hint"))
             q.hints.append(plainOf(q, h, TextPlace::Hint));
         files(text, q);
@@ -350,7 +362,8 @@ private:
         }
         for (int g = 0; g < gapChoice.size(); ++g) {
             const Choice& right = choices[gapChoice[g] - 1];
-            ImportedGap gap{right.text, {}};
+            ImportedGap gap;
+            gap.right = right.text;
             for (int k = 0; k < choices.size(); ++k) {
                 if (!used.contains(k + 1) && choices[k].group == right.group)
                     gap.wrong.append(choices[k].text);
@@ -399,7 +412,7 @@ private:
                 q.kind = SourceKind::Unsupported;
                 continue;
             }
-            ImportedGap gap;
+            QList<ImportedAnswer> choices;
             for (const QString& option : splitCloze(body)) {
                 QString t = option;
                 const bool right = t.startsWith(u'=');
@@ -413,13 +426,22 @@ private:
                         t = t.mid(end + 1);
                     }
                 }
-                const qsizetype hash = t.indexOf(u'#');
-                const QString value = keepText(q, htmlToPlain(unescapeCloze(hash >= 0 ? t.left(hash) : t)), TextPlace::Answer);
-                if (weight >= 100 && gap.right.isEmpty())
-                    gap.right = value;
-                else
-                    gap.wrong.append(value);
+                // The feedback follows the first "#" that is not escaped.
+                qsizetype hash = -1;
+                for (qsizetype c = 0; c < t.size() && hash < 0; ++c) {
+                    if (t[c] == u'\\')
+                        ++c;
+                    else if (t[c] == u'#')
+                        hash = c;
+                }
+                ImportedAnswer choice;
+                choice.text = keepText(q, htmlToPlain(unescapeCloze(hash >= 0 ? t.left(hash) : t)), TextPlace::Answer);
+                choice.fraction = weight;
+                if (hash >= 0)
+                    choice.feedback = keepText(q, htmlToPlain(unescapeCloze(t.mid(hash + 1))), TextPlace::Feedback);
+                choices.append(choice);
             }
+            const ImportedGap gap = gapOf(choices);
             if (gap.right.isEmpty()) {
                 q.notes.append(QStringLiteral("eine Lücke hat keine ganz richtige Antwort"));
                 q.kind = SourceKind::Unsupported;
@@ -465,7 +487,8 @@ private:
 
     QXmlStreamReader m_xml;
     ParseResult m_result;
-    int m_elements = 0;
+    int m_elements = 0; // in the question being read
+    QString m_limit;
 };
 
 } // namespace
@@ -474,7 +497,7 @@ ParseResult parseMoodleXml(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxMoodleXmlBytes) {
         ParseResult r;
-        r.messages.append(QStringLiteral("die Datei ist größer als %1 MB").arg(kMaxMoodleXmlBytes / 1024 / 1024));
+        r.messages.append(QStringLiteral("die Datei ist größer als %1 MB, die Grenze für Moodle XML").arg(kMaxMoodleXmlBytes / 1024 / 1024));
         return r;
     }
     return Reader(bytes).run();

@@ -1,11 +1,16 @@
 #include "bankexport.h"
+#include "copyfolder.h"
 #include "courseimport.h"
 #include "coursetool.h"
 #include "files.h"
 #include "gift.h"
 #include "moodlexml.h"
+#include "multifile.h"
+#include "multilogic.h"
 #include "picture.h"
+#include "programstate.h"
 #include "randomlesson.h"
+#include "recordingprompt.h"
 #include "tooltestsupport.h"
 
 #include <QDir>
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 using namespace wk::bankexport;
@@ -216,6 +222,178 @@ TEST(BankExport, NamesWhatHasNoPlace)
                           "    =ja#Gut\\: so.\n"
                           "    =%0%nein#Doch.\n"
                           "}\n\n"));
+    // "->" inside a statement would part the pair there; "%" and "[" are
+    // escaped only where they would read as a weight or a format marker.
+    const QJsonObject marks = parsed(R"({"Name":"Probe","Fragen":[
+        {"Datei":"L1F01.003","Überschrift":"Pfeil","Fragetext":"Q","Aussage 1":"a -> b","Antwort 1":"x","Aussage 2":"c",
+         "Antwort 2":"y","Abzug je Fehler":0.5,"Punkte":1},
+        {"Datei":"L1F02.001","Überschrift":"Zeichen","Fragetext":"[1] oder [html]?","Antwort 1":"%50% Rabatt","Schlüssel 1":1,
+         "Antwort 2":"5 %","Schlüssel 2":0,"Antwort 3":"[1]","Schlüssel 3":0,"Antwort 4":"[html]","Schlüssel 4":0,"Punkte":1}]})");
+    const ExportResult marked = exportLesson(marks, BankFormat::Gift, {});
+    EXPECT_EQ(QString::fromUtf8(marked.bytes).toStdString(),
+              std::string("// Exportiert aus Winkora\n$CATEGORY: $course$/top/Probe\n\n"
+                          "::Pfeil::[plain]Q{\n    =a \u2013> b -> x\n    =c -> y\n}\n\n"
+                          "::Zeichen::[plain][1] oder [html]?{\n    =\\%50% Rabatt\n    ~5 %\n    ~[1]\n    ~\\[html]\n}\n\n"));
+    EXPECT_TRUE(marked.messages.contains(
+        QStringLiteral("L1F01.003 („Pfeil“): Aussage 1 enthält „->“, das Trennzeichen eines Paares in GIFT: es geht als „–>“ aus")))
+        << marked.messages.join(u'\n').toStdString();
+    const auto back = wk::import::parseGift(marked.bytes).questions;
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].pairs.value(0).answer, QStringLiteral("x"));
+    QStringList answers;
+    for (const auto& a : back[1].answers)
+        answers.append(a.text);
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("%50% Rabatt"), QStringLiteral("5 %"), QStringLiteral("[1]"),
+                                    QStringLiteral("[html]")}));
+}
+
+namespace {
+
+// Every ticking of `count` boxes but the empty one.
+QList<QList<bool>> tickings(int count)
+{
+    QList<QList<bool>> all;
+    for (int mask = 1; mask < (1 << count); ++mask) {
+        QList<bool> ticked;
+        for (int k = 0; k < count; ++k)
+            ticked.append((mask >> k & 1) != 0);
+        all.append(ticked);
+    }
+    return all;
+}
+
+// The grades are written with five decimals ("33.33333" for a third):
+// Moodle may score a hundred-thousandth of a point more than exact thirds.
+constexpr double kWrittenPrecision = 1e-4;
+
+} // namespace
+
+// A Multiple Choice goes out so that Moodle, adding the grades of the ticked
+// boxes, never scores a ticking with a wrong box above Winkora's points:
+// ticking everything gains nothing. Each case through the Moodle XML and
+// back through the reader, grades as the platform reads them.
+TEST(BankExport, MultipleChoiceCannotBeGamedInMoodle)
+{
+    const struct {
+        const char* name;
+        QList<bool> keys;
+        double points;
+        double perError;
+        QList<double> grades;   // as written
+        bool carried;           // the deduction comes back on import
+        const char* message;    // among the notes ("" = none)
+    } cases[] = {
+        {"the demo's Stumpfe Winkel", {true, true, false, false, true}, 3, 1, {33.33333, 33.33333, -33.33333, -33.33333, 33.33333},
+         true, ""},
+        {"one right, one wrong, all points per error", {true, false}, 1, 1, {100, -100}, true, ""},
+        {"a deduction between two grades of the list", {true, true, false, false, false}, 2, 0.7, {50, 50, -40, -40, -40}, false,
+         "eine falsch angekreuzte Antwort zieht in Moodle XML 40 % der Punkte ab, hier 0,7 P (Abzug je Fehler): die Liste der "
+         "Bewertungen hat keinen Wert dazwischen"},
+        {"a deduction above a right answer's share", {true, true, true, false}, 3, 2, {33.33333, 33.33333, 33.33333, -66.66667},
+         true, "eine nicht angekreuzte richtige Antwort kostet in Moodle XML nur ihren Anteil (33,33 % der Punkte), hier 2 P"},
+        // Scored alike, but the import makes every box wrong cost all points.
+        {"a small deduction", {true, false, false, false, false}, 2, 0.1, {100, -5, -5, -5, -5}, false,
+         "ohne Platz in Moodle XML: Abzug je Fehler"},
+        {"no wrong answer at all", {true, true}, 1, 0.5, {50, 50}, true, ""},
+    };
+    for (const auto& c : cases) {
+        QJsonObject q{{QStringLiteral("Datei"), QStringLiteral("L1F01.002")}, {QStringLiteral("Überschrift"), QStringLiteral("M")},
+                      {QStringLiteral("Fragetext"), QStringLiteral("Welche?")}, {QStringLiteral("Punkte"), c.points},
+                      {QStringLiteral("Abzug je Fehler"), c.perError}};
+        for (qsizetype k = 0; k < c.keys.size(); ++k) {
+            q.insert(QStringLiteral("Antwort %1").arg(k + 1), QStringLiteral("a%1").arg(k + 1));
+            q.insert(QStringLiteral("Schlüssel %1").arg(k + 1), c.keys[k] ? 1 : 0);
+        }
+        const QJsonObject lesson{{QStringLiteral("Name"), QStringLiteral("Probe")}, {QStringLiteral("Fragen"), QJsonArray{q}}};
+        const ExportResult bank = exportLesson(lesson, BankFormat::MoodleXml, {});
+        ASSERT_EQ(bank.questions.size(), 1) << c.name;
+        // The deduction is in the grades; the penalty (per further try) is
+        // the platform's default.
+        EXPECT_TRUE(bank.bytes.contains("<penalty>0.3333333</penalty>")) << c.name;
+        const auto back = wk::import::parseMoodleXml(bank.bytes).questions;
+        ASSERT_EQ(back.size(), 1) << c.name;
+        QList<double> grades;
+        for (const auto& a : back[0].answers)
+            grades.append(a.fraction);
+        EXPECT_EQ(grades, c.grades) << c.name;
+        EXPECT_EQ(bank.questions[0].carried.contains(QStringLiteral("Abzug je Fehler")), c.carried) << c.name;
+        const QString notes = bank.messages.join(u'\n');
+        if (*c.message == 0)
+            EXPECT_FALSE(notes.contains(QStringLiteral("Abzug je Fehler"))) << c.name << ": " << notes.toStdString();
+        else
+            EXPECT_TRUE(notes.contains(QString::fromUtf8(c.message))) << c.name << ": " << notes.toStdString();
+        // Moodle's rule against Winkora's for every ticking with a wrong box.
+        for (const QList<bool>& ticked : tickings(int(c.keys.size()))) {
+            bool wrongTicked = false;
+            for (qsizetype k = 0; k < ticked.size(); ++k)
+                wrongTicked = wrongTicked || (ticked[k] && !c.keys[k]);
+            if (!wrongTicked)
+                continue;
+            EXPECT_LE(moodleMultiGrade(grades, ticked) * c.points,
+                      winkoraMultiPoints(c.keys, ticked, c.points, c.perError) + kWrittenPrecision)
+                << c.name;
+        }
+    }
+    // The two rules themselves, on the demo's Stumpfe Winkel: ticking all
+    // five boxes was worth all points in Moodle with the wrong answers at 0.
+    const QList<bool> keys{true, true, false, false, true};
+    const QList<bool> all{true, true, true, true, true};
+    EXPECT_NEAR(moodleMultiGrade({33.33333, 33.33333, 0, 0, 33.33333}, all), 1, 1e-6);
+    EXPECT_DOUBLE_EQ(winkoraMultiPoints(keys, all, 3, 1), 1);
+    EXPECT_DOUBLE_EQ(winkoraMultiPoints(keys, {false, false, false, false, false}, 3, 1), 0); // giving up
+    EXPECT_DOUBLE_EQ(winkoraMultiPoints(keys, {false, false, true, true, false}, 3, 1), 0);    // never below 0
+    EXPECT_DOUBLE_EQ(moodleMultiGrade({50, 50, -100}, {false, false, true}), 0);               // never below 0
+}
+
+// Every Multiple Choice of the demo course, exported, scores in Moodle no
+// more than the question window gives for the same ticks (Test mode: the
+// first submission counts), ticking everything included.
+TEST_F(DemoCourse, NoMultipleChoiceOfTheDemoCanBeGamedInMoodle)
+{
+    int checked = 0;
+    for (int n = 0; n <= 5; ++n) {
+        const QJsonObject original = lesson(n);
+        const ExportResult bank = exported(n, BankFormat::MoodleXml);
+        const auto back = wk::import::parseMoodleXml(bank.bytes).questions;
+        ASSERT_EQ(back.size(), bank.questions.size());
+        const QString folder = s_program + u'/' + original.value(QStringLiteral("Fragenordner")).toString().remove(u'\\');
+        for (qsizetype k = 0; k < back.size(); ++k) {
+            const QString file = bank.questions[k].file;
+            if (!file.endsWith(u'2'))
+                continue;
+            const auto read = wk::readMultiQuestion(*wk::readFile(folder + u'/' + file));
+            ASSERT_TRUE(read.question.has_value()) << file.toStdString() << ": " << read.error.toStdString();
+            const wk::MultiQuestion& q = *read.question;
+            QList<double> grades;
+            for (const auto& a : back[k].answers)
+                grades.append(a.fraction);
+            ASSERT_EQ(grades.size(), 5) << file.toStdString();
+            const double points = q.points;
+            for (const QList<bool>& ticked : tickings(5)) {
+                bool wrongTicked = false;
+                std::array<bool, 5> boxes{};
+                for (int b = 0; b < 5; ++b) {
+                    boxes[b] = ticked[b];
+                    wrongTicked = wrongTicked || (ticked[b] && q.keys[b].toNumber() == 0);
+                }
+                if (!wrongTicked)
+                    continue;
+                wk::ProgramState state;
+                state.lesson.head.mode = wk::Value::number(0); // Test: the first submission is booked
+                state.loadQuestion(points);
+                wk::RecordingPrompt prompt;
+                wk::MultiAnswer answer;
+                answer.ticked = boxes;
+                ASSERT_EQ(wk::evaluateMulti(q, answer, state, prompt).step, wk::MultiVerdict::Step::Completed);
+                const double winkora = state.questionPoints[0];
+                EXPECT_LE(moodleMultiGrade(grades, ticked) * points, winkora + kWrittenPrecision)
+                    << file.toStdString() << ", ticked " << std::accumulate(ticked.begin(), ticked.end(), std::string(),
+                                                                       [](std::string t, bool b) { return t + (b ? "x" : "-"); });
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 7); // every Multiple Choice of the demo course
 }
 
 // The command: from a course source or a program folder, never over a file.
@@ -267,6 +445,34 @@ TEST_F(DemoCourse, ExportCommand)
         EXPECT_TRUE(e.contains(QString::fromUtf8(b.message))) << b.name << ": " << e.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+
+    // A lesson that fails the check says so, and a choice without a right
+    // answer, which the platform would refuse, stays out.
+    const QString source = dir.filePath(QStringLiteral("quelle"));
+    ASSERT_TRUE(wk::course::testing::copyFolder(QStringLiteral(WINKORA_COURSE_SOURCE), source));
+    QJsonObject lessonOne = QJsonDocument::fromJson(*wk::readFile(source + QStringLiteral("/LEKTION1.json"))).object();
+    QJsonArray questions = lessonOne.value(QStringLiteral("Fragen")).toArray();
+    for (qsizetype k = 0; k < questions.size(); ++k) {
+        QJsonObject q = questions[k].toObject();
+        if (q.value(QStringLiteral("Datei")).toString() != u"L1F02.002")
+            continue;
+        for (int key = 1; key <= 5; ++key)
+            q.insert(QStringLiteral("Schlüssel %1").arg(key), 0);
+        questions[k] = q;
+    }
+    lessonOne.insert(QStringLiteral("Fragen"), questions);
+    ASSERT_TRUE(wk::replaceFile(source + QStringLiteral("/LEKTION1.json"), QJsonDocument(lessonOne).toJson()));
+    QString e;
+    EXPECT_EQ(runTool({QStringLiteral("export"), source, QStringLiteral("--lektion"), QStringLiteral("1"),
+                       QStringLiteral("--format"), QStringLiteral("moodle"), dir.filePath(QStringLiteral("ohne.xml"))},
+                      nullptr, &e),
+              0);
+    EXPECT_TRUE(e.contains(QStringLiteral("Hinweis: die Lektion besteht „check“ nicht: LEKTION1\\L1F02.002: Schlüssel 1: "
+                                          "keine Antwort ist als richtig markiert")))
+        << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("Hinweis: L1F02.002 („Stumpfe Winkel“): keine Antwort ist als richtig markiert "
+                                          "(die Lektion besteht „check“ nicht), die Frage entfällt")))
+        << e.toStdString();
 }
 
 // What the fuzzer does for ever, a few hundred times with a fixed seed:

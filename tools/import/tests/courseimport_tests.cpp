@@ -127,14 +127,14 @@ TEST(CourseImport, MoodleXmlBankMapsEveryTypeItCan)
         {"L1F02.002", R"({"Überschrift":"Stumpfe Winkel","Fragetext":"Welche Winkel sind stumpf?",
             "Antwort 1":"95°","Schlüssel 1":1,"Antwort 2":"30°","Schlüssel 2":0,"Antwort 3":"170°","Schlüssel 3":1,
             "Rückmeldung ohne Fehler":"Alles richtig.","Rückmeldung mit Fehlern":"Nicht ganz.",
-            "Abzug je Fehler":1.5,"Punkte":3,"Versuche":2})"},
+            "Abzug je Fehler":3,"Punkte":3,"Versuche":2})"},
         {"L1F03.001", R"({"Überschrift":"Rechter Winkel","Fragetext":"Ein rechter Winkel hat 90°.",
             "Antwort 1":"Wahr","Schlüssel 1":1,"Antwort 2":"Falsch","Schlüssel 2":0,
             "Rückmeldung volle Punkte":"Genau.","Rückmeldung sonst":"Doch, genau 90°.","Punkte":1,"Versuche":1})"},
         {"L1F04.004", R"({"Überschrift":"Dreieck","Fragetext":"Wie heißt ein Vieleck mit drei Ecken?","Vergleichsart":2,
             "Richtige Antwort 1":"Dreieck","Rückmeldung richtig 1":"Richtig, ein Dreieck.",
-            "Richtige Antwort 2":"Triangel","Rückmeldung richtig 2":"So sagt man auch.",
-            "Falsche Antwort 1":"Viereck","Rückmeldung falsch 1":"Ein Viereck hat vier Ecken.","Punkte":2,"Versuche":2})"},
+            "Falsche Antwort 1":"Triangel","Rückmeldung falsch 1":"So sagt man auch.",
+            "Falsche Antwort 2":"Viereck","Rückmeldung falsch 2":"Ein Viereck hat vier Ecken.","Punkte":2,"Versuche":2})"},
         {"L1F05.004", R"({"Überschrift":"Winkelsumme","Fragetext":"Wie groß ist die Hälfte von 7?",
             "Vergleichsart":2,"Zahlenbereich":1,
             "Richtige Antwort 1":"3,5","Richtige Antwort 2":"3.4","Richtige Antwort 3":"3.6",
@@ -158,7 +158,7 @@ TEST(CourseImport, MoodleXmlBankMapsEveryTypeItCan)
             "Lückentext":"Die Innenwinkel eines Dreiecks ergeben zusammen [1].",
             "Lösungstext":"Die Innenwinkel eines Dreiecks ergeben zusammen 180°.",
             "Schriftgröße":12,"Anzahl Lücken":1,"Lücke 1":"180°","Auswahl 1":"180°","Auswahl 2":"360°",
-            "Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
+            "Abzug je Fehler":1,"Punkte":1,"Versuche":1})"},
         {"L1F10.006", R"({"Überschrift":"Kreis","Lückentext":"Der Abstand vom Mittelpunkt zum Rand heißt [1].",
             "Lösungstext":"Der Abstand vom Mittelpunkt zum Rand heißt Radius.",
             "Schriftgröße":12,"Anzahl Lücken":1,"Lücke 1":"Radius","Auswahl 1":"Durchmesser","Auswahl 2":"Radius","Auswahl 3":"Sehne",
@@ -173,8 +173,9 @@ TEST(CourseImport, MoodleXmlBankMapsEveryTypeItCan)
     });
     expectMessages(lesson, {
         QStringLiteral("Zeile 42, Frage „Dreieck“: Antworten mit dem Platzhalter „*“ entfallen: „*“"),
-        QStringLiteral("Zeile 42, Frage „Dreieck“: die Antwort „Triangel“ gab Teilpunkte und zählt hier als ganz richtig"),
+        QStringLiteral("Zeile 42, Frage „Dreieck“: die Antwort „Triangel“ gab 50 % der Punkte und zählt hier als falsch"),
         QStringLiteral("Zeile 58, Frage „Winkelnamen“: die Ablenker „voll“ entfallen (hier werden die Begriffe eingetippt)"),
+        QStringLiteral("Zeile 86, Frage „Kreis“: „Lückentext“ hat keine Rückmeldung zu einzelnen Auswahlen: „Radius: gut“ entfällt"),
         QStringLiteral("Zeile 94, Frage „Aufsatz“: der Fragetyp „essay“ lässt sich nicht übernehmen, die Frage entfällt"),
         QStringLiteral("Zeile 98, Frage „Sieben Antworten“: mehr als fünf Antworten: „110“, „120“ entfällt"),
         QStringLiteral("Zeile 110, Frage „Lücke zum Tippen“: die Lücke vom Typ SHORTANSWER lässt sich nicht übernehmen (nur Auswahllücken)"),
@@ -207,7 +208,7 @@ TEST(CourseImport, GiftBankMapsEveryTypeItCan)
             "Punkte":1,"Versuche":2,"Fragebild":"L4F01.BMP"})"},
         {"L4F02.002", R"({"Überschrift":"Stumpfe Winkel","Fragetext":"Welche Winkel sind stumpf?",
             "Antwort 1":"95°","Schlüssel 1":1,"Antwort 2":"170°","Schlüssel 2":1,"Antwort 3":"30°","Schlüssel 3":0,
-            "Abzug je Fehler":0.34,"Punkte":1,"Versuche":2})"},
+            "Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
         {"L4F03.001", R"({"Überschrift":"Rechter Winkel","Fragetext":"Ein rechter Winkel hat 90°.",
             "Antwort 1":"Wahr","Schlüssel 1":1,"Antwort 2":"Falsch","Schlüssel 2":0,
             "Rückmeldung volle Punkte":"Genau.","Rückmeldung sonst":"Doch, genau 90°.","Punkte":1,"Versuche":1})"},
@@ -351,12 +352,69 @@ TEST(CourseImport, PicturesNeverComeFromOutsideTheBankFolder)
     EXPECT_EQ(QImage(target + QStringLiteral("/LEKTION1/L1F06.BMP")).pixelColor(0, 0), QColor(Qt::blue));
 }
 
+// Large banks: the questions past a lesson's 24 in one line, limits named as
+// limits, each format's size limit in its refusal.
+TEST(CourseImport, LargeBanksSayWhichLimitTheyHit)
+{
+    QByteArray many;
+    for (int k = 0; k < 2000; ++k)
+        many += "::F" + QByteArray::number(k) + "::Q{T}\n\n";
+    const ImportedLesson lesson = importLesson(parseGift(many), {}, {});
+    EXPECT_EQ(lesson.imported, 24);
+    EXPECT_EQ(lesson.skipped, 1976);
+    EXPECT_EQ(lesson.messages,
+              QStringList{QStringLiteral("Zeile 49, Frage „F24“: eine Lektion hat höchstens 24 Fragen; von hier an entfallen "
+                                         "1976 Fragen")});
+
+    // Many elements in all, few in each question: a valid bank is read.
+    QByteArray large = "<quiz>";
+    for (int k = 0; k < 25; ++k)
+        large += "<question type=\"truefalse\"><questiontext><text>Q</text></questiontext><tags>"
+            + QByteArray(9000, 'x').replace("x", "<tag/>") + "</tags><answer fraction=\"100\"><text>true</text></answer></question>";
+    large += "</quiz>";
+    const ParseResult parsedLarge = parseMoodleXml(large);
+    EXPECT_EQ(parsedLarge.questions.size(), 25);
+    EXPECT_TRUE(parsedLarge.messages.isEmpty()) << parsedLarge.messages.join(u'\n').toStdString();
+
+    QTemporaryDir dir;
+    const struct {
+        const char* file;
+        qint64 size;
+        const char* message;
+    } tooLarge[] = {
+        {"gross.gift", 5 * 1024 * 1024, "ist größer als 2 MB, die Grenze für GIFT (in UTF-16: 4 MB)"},
+        {"gross.xml", 17 * 1024 * 1024, "ist größer als 16 MB, die Grenze für Moodle XML (für GIFT: 2 MB)"},
+    };
+    for (const auto& t : tooLarge) {
+        QFile file(dir.filePath(QString::fromUtf8(t.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(t.size));
+        file.close();
+        QString err;
+        EXPECT_EQ(runTool({QStringLiteral("import"), file.fileName(), dir.filePath(QStringLiteral("ziel"))}, nullptr, &err), 1);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(t.message))) << t.file << ": " << err.toStdString();
+    }
+    // Read as GIFT by its content, a large file names GIFT's own limit.
+    EXPECT_EQ(parseBank(QByteArray(3 * 1024 * 1024, 'x')).messages,
+              QStringList{QStringLiteral("die Datei ist größer als 2 MB, die Grenze für GIFT")});
+}
+
 // ---- small banks: edge cases of one question each --------------------------
 
 TEST(CourseImport, EdgeCasesOfSingleQuestions)
 {
     const QByteArray png = pictureBytes("PNG", Qt::red, true).toBase64();
     const QByteArray jpeg = pictureBytes("JPG", Qt::white).toBase64();
+    const auto utf16 = [](const char* utf8, bool bom, bool bigEndian) {
+        QByteArray out = bom ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2) : QByteArray();
+        for (const QChar ch : QString::fromUtf8(utf8)) {
+            const char16_t c = ch.unicode();
+            const char high = char(c >> 8);
+            const char low = char(c & 0xFF);
+            out += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        return out;
+    };
     const auto cloze = [](int gaps) {
         QByteArray text;
         for (int k = 0; k < gaps; ++k)
@@ -391,7 +449,10 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          "Antwort 1", "ein Begriff mit mehr als dreißig Zeichen"},
         {"numerical range", "Q{#1..5}", 4, "", "Richtige Antwort 3", "5"},
         {"numerical that is no number", "Q{#viel}", -1, "„viel“ ist keine Zahl mit Toleranz, die Antwort entfällt"},
-        {"two right answers in GIFT", "Q{=a =b ~c}", 2, "", "Schlüssel 2", "1"},
+        // By the format's rules either full-credit answer is right: a single
+        // choice, as the Moodle XML path gives it.
+        {"two right answers in GIFT", "Q{=a =b ~c}", 1,
+         "die Antwort „b“ ist auch richtig, zählt hier aber als falsch (nur „a“ zählt)", "Schlüssel 2", "0"},
         {"two right answers of a single choice", "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
          "<single>true</single><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"100\"><text>b</text></answer>"
          "<answer fraction=\"0\"><text>c</text></answer></question></quiz>", 1,
@@ -426,8 +487,11 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          "Zeile 1: eine DTD ist nicht erlaubt, die Datei wird nicht gelesen"},
         {"external entity is refused", "<?xml version=\"1.0\"?><!DOCTYPE quiz SYSTEM \"file:///etc/passwd\"><quiz/>", -1,
          "eine DTD ist nicht erlaubt"},
+        // A limit of the reader is said as such, not as a broken file.
         {"deep nesting", "<quiz><question type=\"truefalse\">" + QByteArray(40, 'x').replace("x", "<a>") + "</quiz>", -1,
-         "kein gültiges XML (zu tief verschachtelt oder zu viele Elemente)"},
+         "Zeile 1: eine Frage ist tiefer als 32 Ebenen verschachtelt; die Datei wird ab hier nicht gelesen"},
+        {"too many elements in a question", "<quiz><question type=\"truefalse\">" + QByteArray(20001, 'x').replace("x", "<a/>")
+         + "</question></quiz>", -1, "eine Frage hat mehr als 20000 Elemente; die Datei wird ab hier nicht gelesen"},
         // Faults found in real banks, each with its smallest input.
         {.name = "partial credit among wrong answers is a single choice", .bank = "Q{~a ~%50%b =c}", .typeCode = 1,
          .message = "die Antwort „b“ gab Teilpunkte und zählt hier als falsch",
@@ -435,7 +499,7 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
              "Schlüssel 2":0,"Antwort 3":"c","Schlüssel 3":1,"Punkte":1,"Versuche":2})"},
         {.name = "format marker of an answer", .bank = "Q{=[plain]a ~[html]<b>b</b>}", .typeCode = 1, .message = "",
          .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"a","Schlüssel 1":1,"Antwort 2":"b",
-             "Schlüssel 2":0,"Punkte":1,"Versuche":2})"},
+             "Schlüssel 2":0,"Punkte":1,"Versuche":1})"},
         {.name = "format markers of matching items", .bank = "Q{=[plain]x -> [plain]y =[html]u -> v}", .typeCode = 3,
          .message = "", .json = R"({"Überschrift":"Frage","Fragetext":"Q","Aussage 1":"x","Antwort 1":"y",
              "Aussage 2":"u","Antwort 2":"v","Abzug je Fehler":0.5,"Punkte":1,"Versuche":2})"},
@@ -444,7 +508,7 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          .typeCode = 1, .message = "der Link „https://x.de“ in der allgemeinen Rückmeldung entfällt, nur sein Text bleibt",
          .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"a","Schlüssel 1":1,"Antwort 2":"b",
              "Schlüssel 2":0,"Rückmeldung volle Punkte":"Gut gemacht\r\nMerke: a ist richtig",
-             "Rückmeldung sonst":"Nein\r\nMerke: a ist richtig","Punkte":1,"Versuche":2})"},
+             "Rückmeldung sonst":"Nein\r\nMerke: a ist richtig","Punkte":1,"Versuche":1})"},
         {.name = "format marker of a short answer", .bank = "Q{=[plain]Dreieck}", .typeCode = 4, .message = "",
          .json = R"({"Überschrift":"Frage","Fragetext":"Q","Vergleichsart":2,"Richtige Antwort 1":"Dreieck",
              "Rückmeldung richtig 1":"Richtig!","Punkte":1,"Versuche":2})"},
@@ -468,7 +532,7 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
         {.name = "answers too wide for their fields",
          .bank = "Q{=Ein Dreieck mit drei gleich langen Seiten heißt gleichseitig und hat drei gleiche Winkel ~b}",
          .typeCode = 1, .message = "die Antworten sind zu breit für ihre Felder; sie stehen mit A bis B im Fragetext",
-         .json = R"({"Überschrift":"Frage","Punkte":1,"Versuche":2,
+         .json = R"({"Überschrift":"Frage","Punkte":1,"Versuche":1,
              "Fragetext":"Q\r\n\r\nA) Ein Dreieck mit drei gleich langen Seiten heißt gleichseitig und hat drei gleiche Winkel\r\nB) b",
              "Antwort 1":"A","Schlüssel 1":1,"Antwort 2":"B","Schlüssel 2":0})"},
         {.name = "statements too wide for Zuordnung",
@@ -508,7 +572,7 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
                  "</questiontext><answer fraction=\"100\"><text><![CDATA[<p>Paris</p>]]></text></answer>"
                  "<answer fraction=\"0\"><text><![CDATA[Rom &amp; Mailand]]></text></answer></question></quiz>",
          .typeCode = 1, .message = "", .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"Paris",
-             "Schlüssel 1":1,"Antwort 2":"Rom & Mailand","Schlüssel 2":0,"Punkte":1,"Versuche":2})"},
+             "Schlüssel 1":1,"Antwort 2":"Rom & Mailand","Schlüssel 2":0,"Punkte":1,"Versuche":1})"},
         {.name = "character outside code page 1252", .bank = "Q \xf0\x9f\x98\x80{T}", .typeCode = 1,
          .message = "Zeichen außerhalb von Windows-1252 werden durch „?“ ersetzt: „\xf0\x9f\x98\x80“",
          .field = "Fragetext", .value = "Q ?"},
@@ -526,6 +590,88 @@ TEST(CourseImport, EdgeCasesOfSingleQuestions)
          .typeCode = 1, .message = "die Antwort „b c“ gab Teilpunkte und zählt hier als falsch"},
         {.name = "the XML reader's message is one line too", .bank = "<?xml version=\"1.0\" encoding=\"A\nB\"?><quiz/>",
          .typeCode = -1, .message = "kein gültiges XML (A B is an invalid encoding name.)"},
+        // Scoring and feedback: kept where the types hold them, else named.
+        {.name = "feedback on the choices of a missing word",
+         .bank = "::Grant's Tomb::Grant is {~buried#No one is buried there. =entombed#Right answer! ~living#We hope not!} "
+                 "in Grant's tomb.",
+         .typeCode = 6,
+         .message = "„Lückentext“ hat keine Rückmeldung zu einzelnen Auswahlen: „buried: No one is buried there.“, "
+                    "„entombed: Right answer!“, „living: We hope not!“ entfällt",
+         .json = R"({"Überschrift":"Grant's Tomb","Lückentext":"Grant is [1] in Grant's tomb.",
+             "Lösungstext":"Grant is entombed in Grant's tomb.","Anzahl Lücken":1,"Schriftgröße":12,"Lücke 1":"entombed",
+             "Auswahl 1":"buried","Auswahl 2":"entombed","Auswahl 3":"living","Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
+        {.name = "partial credit and feedback on a cloze choice",
+         .bank = "<quiz><question type=\"cloze\"><questiontext><text>Ein Winkel von 90° ist ein {1:MULTICHOICE:=rechter "
+                 "Winkel#Genau!~%50%stumpfer Winkel#Fast.~spitzer Winkel}.</text></questiontext></question></quiz>",
+         .typeCode = 6, .message = "in der Lücke gab „stumpfer Winkel“ 50 % der Punkte und zählt hier als falsch",
+         .field = "Lücke 1", .value = "rechter Winkel"},
+        {.name = "the feedback of a cloze choice is named",
+         .bank = "<quiz><question type=\"cloze\"><questiontext><text>Ein Winkel von 90° ist ein {1:MC:=rechter "
+                 "Winkel#Genau!~spitzer Winkel}.</text></questiontext></question></quiz>",
+         .typeCode = 6, .message = "„rechter Winkel: Genau!“ entfällt"},
+        {.name = "a second right choice of a missing word", .bank = "{=Grant =Grant's wife ~nobody} is buried in Grant's tomb.",
+         .typeCode = 6, .message = "in der Lücke ist auch „Grant's wife“ richtig, zählt hier aber als falsch (nur „Grant“ zählt)",
+         .field = "Lücke 1", .value = "Grant"},
+        {.name = "two answers give one attempt", .bank = "Q{=ja ~nein}", .typeCode = 1, .message = "",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Q","Antwort 1":"ja","Schlüssel 1":1,"Antwort 2":"nein",
+             "Schlüssel 2":0,"Punkte":1,"Versuche":1})"},
+        {.name = "true or false gives one attempt", .bank = "Q{F}", .typeCode = 1, .message = "", .field = "Versuche", .value = "1"},
+        {.name = "a gap with two choices gives one attempt", .bank = "Ein {=rechter ~spitzer} Winkel hat 90°.", .typeCode = 6,
+         .message = "", .field = "Versuche", .value = "1"},
+        {.name = "partial credit on a short answer is wrong", .bank = "Wo? {=Bethlehem =%25%Nazareth#Fast.}", .typeCode = 4,
+         .message = "die Antwort „Nazareth“ gab 25 % der Punkte und zählt hier als falsch",
+         .json = R"({"Überschrift":"Frage","Fragetext":"Wo?","Vergleichsart":2,"Richtige Antwort 1":"Bethlehem",
+             "Rückmeldung richtig 1":"Richtig!","Falsche Antwort 1":"Nazareth","Rückmeldung falsch 1":"Fast.",
+             "Punkte":1,"Versuche":2})"},
+        {.name = "a short answer with partial credit only", .bank = "Wer? {=%80%toad}", .typeCode = -1,
+         .message = "keine ganz richtige Antwort, die Frage entfällt"},
+        {.name = "wrong answers that cost nothing in the bank",
+         .bank = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext><defaultgrade>2</defaultgrade>"
+                 "<single>false</single><answer fraction=\"50\"><text>a</text></answer><answer fraction=\"50\"><text>b</text>"
+                 "</answer><answer fraction=\"0\"><text>c</text></answer><answer fraction=\"0\"><text>d</text></answer>"
+                 "</question></quiz>",
+         .typeCode = 2, .message = "in der Sammlung kostete eine falsch angekreuzte Antwort nichts (alle anzukreuzen gab volle "
+                                   "Punkte); hier kostet jeder Fehler 1 P",
+         .field = "Abzug je Fehler", .value = "1"},
+        {.name = "right answers of different weight", .bank = "Q{~%75%a ~%25%b ~%-50%c}", .typeCode = 2,
+         .message = "die richtigen Antworten zählten verschieden viel (25 % bis 75 %); hier zählt jede gleich",
+         .field = "Abzug je Fehler", .value = "0.5"},
+        {.name = "partly right feedback of a matching",
+         .bank = "<quiz><question type=\"matching\"><questiontext><text>Q</text></questiontext>"
+                 "<partiallycorrectfeedback><text>Fast.</text></partiallycorrectfeedback>"
+                 "<subquestion><text>a</text><answer><text>1</text></answer></subquestion>"
+                 "<subquestion><text>b</text><answer><text>2</text></answer></subquestion></question></quiz>",
+         .typeCode = 3, .message = "die Rückmeldung für teilweise richtige Antworten entfällt"},
+        {.name = "hints of a gap text are named, not hidden in tips",
+         .bank = "<quiz><question type=\"gapselect\"><questiontext><text>Ein [[1]] Winkel</text></questiontext>"
+                 "<selectoption><text>rechter</text><group>1</group></selectoption>"
+                 "<selectoption><text>spitzer</text><group>1</group></selectoption>"
+                 "<selectoption><text>stumpfer</text><group>1</group></selectoption>"
+                 "<hint><text>Denk an 90°.</text></hint></question></quiz>",
+         .typeCode = 6, .message = "„Lückentext“ hat keine Tipp-Knöpfe: der Hinweis „Denk an 90°.“ entfällt",
+         .json = R"({"Überschrift":"Frage","Lückentext":"Ein [1] Winkel","Lösungstext":"Ein rechter Winkel",
+             "Anzahl Lücken":1,"Schriftgröße":12,"Lücke 1":"rechter","Auswahl 1":"rechter","Auswahl 2":"spitzer",
+             "Auswahl 3":"stumpfer","Abzug je Fehler":1,"Punkte":1,"Versuche":2})"},
+        {.name = "raised digits and Greek entities", .bank = "[html]A in cm<sup>2</sup>, x<sup>4</sup>, &theta;{T}",
+         .typeCode = 1, .message = "Zeichen außerhalb von Windows-1252 werden durch „?“ ersetzt: „θ“",
+         .field = "Fragetext", .value = "A in cm², x^4, ?"},
+        {.name = "a per cent sign that opens no weight", .bank = "Q{=%x% mehr ~%-Zeichen}", .typeCode = 1, .message = "",
+         .field = "Antwort 1", .value = "%x% mehr"},
+        // Encodings: a stray byte in UTF-8 is named, UTF-16 is read.
+        {.name = "one Windows-1252 byte in a UTF-8 file", .bank = "::\xc3\x9c::Gr\xc3\xb6\xc3\x9f" "e\n\xfc" "ber{T}", .typeCode = 1,
+         .message = "die Datei ist UTF-8 bis auf ein Byte, das als Windows-1252 gelesen wird: Zeile 2 („ü“)",
+         .field = "Fragetext", .value = "Größe über"},
+        {.name = "GIFT in UTF-16 with a byte order mark", .bank = utf16("::Ü::Größe{T}", true, false), .typeCode = 1,
+         .message = "", .field = "Fragetext", .value = "Größe"},
+        {.name = "GIFT in UTF-16 without one", .bank = utf16("::Ü::Größe{T}", false, false), .typeCode = 1, .message = "",
+         .field = "Fragetext", .value = "Größe"},
+        {.name = "GIFT in big-endian UTF-16", .bank = utf16("::Ü::Größe{T}", true, true), .typeCode = 1, .message = "",
+         .field = "Fragetext", .value = "Größe"},
+        {.name = "Moodle XML in UTF-16 without a byte order mark",
+         .bank = utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><quiz><question type=\"truefalse\"><questiontext><text>Größe"
+                       "</text></questiontext><answer fraction=\"100\"><text>true</text></answer></question></quiz>",
+                       false, false),
+         .typeCode = 1, .message = "", .field = "Fragetext", .value = "Größe"},
     };
     for (const auto& c : cases) {
         LessonOptions options;
