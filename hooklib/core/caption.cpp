@@ -202,6 +202,34 @@ std::string FolderWithBackslash(std::string_view path)
     return folder;
 }
 
+bool IsEnterableFolderPath(std::string_view path) noexcept
+{
+    if (path.empty() || path.size() + (path.back() == '\\' ? 0 : 1) > kMaxEnterableFolderChars)
+        return false;
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::size_t rest = 0; // where the part after the drive or share begins
+    if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && path[2] == '\\') {
+        rest = 3;
+    } else if (path.starts_with("\\\\")) {
+        // Two backslashes, a server name, a backslash and a share name.
+        const std::size_t server = path.find('\\', 2);
+        if (server == std::string_view::npos || server == 2 || server + 1 >= path.size() ||
+            path[server + 1] == '\\')
+            return false;
+        rest = 2;
+    } else {
+        return false;
+    }
+    for (std::size_t i = rest; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c < 32 || std::string_view("\"*?;/:<>|").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+        if (c == '\\' && i + 1 < path.size() && path[i + 1] == '\\')
+            return false; // an empty component
+    }
+    return true;
+}
+
 std::string FolderFromTitle(std::string_view title)
 {
     title = UpToZero(title);

@@ -170,6 +170,22 @@ std::string DisplayForm(std::string_view path, bool fullPath);
 // and does not mark the next letter as the item's key ("A&B" shows as "AB").
 std::string MenuText(std::string_view text);
 
+// The longest folder path, with its trailing backslash, that a file dialog
+// is sent to: what the system's ordinary calls let one create (MAX_PATH less
+// room for a file name of 8.3 characters). The dialog copies what it is given
+// into buffers of MAX_PATH characters.
+inline constexpr std::size_t kMaxEnterableFolderChars = 248;
+
+// Whether a file dialog can be sent to this folder path by putting it into
+// its name field, as far as the text shows: an absolute path ("X:\..." or
+// "\\server\share..."), no longer than kMaxEnterableFolderChars with its
+// backslash, without control characters and without any character the
+// dialog reads as something other than a name ('"' splits a list of names,
+// '*' and '?' make a mask, ';' a list of masks, and '/', ':', '<', '>' and
+// '|' are refused with a message box of its own). Whether the folder
+// exists is for the caller to ask.
+bool IsEnterableFolderPath(std::string_view path) noexcept;
+
 // `label: "text"`, the extra item of the folder menu.
 std::string ExtraItemText(std::string_view label, std::string_view text);
 

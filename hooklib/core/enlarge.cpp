@@ -98,12 +98,13 @@ Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent,
     // does not fit wraps instead of being undefined.
     const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
     Rect r = window;
-    // A percentage of 0 or below is no size at all: a host that switched
-    // enlarging on but left one at 0 must not get 0-pixel dialogs, which look
-    // like a hung program. It counts as absent, as if that direction were off.
-    if (widthPercent > 0)
+    // A percentage below 100 does not enlarge: at 0 or below there is no
+    // size at all, and anything under 100 shrinks the dialog below its own
+    // template (1 % leaves a speck of a few pixels that looks like a hung
+    // program). It counts as absent, as if that direction were off.
+    if (widthPercent > 100)
         r.right = wrap(std::int64_t{r.left} + Scaled(wrap(std::int64_t{window.right} - window.left), widthPercent));
-    if (!keepHeight && heightPercent > 0)
+    if (!keepHeight && heightPercent > 100)
         r.bottom = wrap(std::int64_t{r.top} + Scaled(wrap(std::int64_t{window.bottom} - window.top), heightPercent));
     if (r.bottom > bottomLimit) {
         const std::int64_t up = std::int64_t{r.bottom} - bottomLimit;
@@ -114,6 +115,23 @@ Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent,
         r = {wrap(r.left - left), r.top, rightLimit, r.bottom};
     }
     return r;
+}
+
+Rect KeepCaptionOnWorkArea(const Rect& window, const Rect& workArea, std::int32_t captionHeight) noexcept
+{
+    if (workArea.Width() <= 0 || workArea.Height() <= 0)
+        return window;
+    const std::int64_t room = std::max<std::int64_t>(0, captionHeight);
+    // Into [low, high], where high never lies below low.
+    const auto into = [](std::int64_t v, std::int64_t low, std::int64_t high) {
+        return std::clamp(v, low, std::max(low, high));
+    };
+    const std::int64_t left = into(window.left, workArea.left, std::int64_t{workArea.right} - room);
+    const std::int64_t top = into(window.top, workArea.top, std::int64_t{workArea.bottom} - room);
+    // The far edges in 64 bits and wrapped, like every sum here: a wrapped
+    // product can leave a rectangle whose edges lie far apart.
+    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
+    return {wrap(left), wrap(top), wrap(window.right + (left - window.left)), wrap(window.bottom + (top - window.top))};
 }
 
 DialogLayout LayoutOf(const std::vector<DialogChild>& children) noexcept

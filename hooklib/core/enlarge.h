@@ -46,10 +46,18 @@ EnlargeMode ChooseEnlargeMode(const EnlargeState& s) noexcept;
 
 // The window rectangle grown by the percentages (32-bit products, truncated
 // toward zero), then moved up and left so that it ends inside the limits;
-// the size is kept and the top and left edges have no lower bound. A
-// percentage of 0 or below leaves its direction as it is.
+// the size is kept. A percentage below 100 leaves its direction as it is:
+// it would make the dialog smaller than its own template, down to a speck.
 Rect EnlargedWindowRect(const Rect& window, int widthPercent, int heightPercent, bool keepHeight,
                         std::int32_t rightLimit, std::int32_t bottomLimit) noexcept;
+
+// The enlarged rectangle moved (size kept) so that its caption lies on the
+// monitor's work area: top and left edges not above or left of it, and at
+// least `captionHeight` pixels of the window's top left corner inside it.
+// Moving up and left to the limits has no bound of its own, and a large
+// dialog would otherwise end with its caption off the screen, where it can
+// be neither seen nor moved. An empty work area leaves the rectangle alone.
+Rect KeepCaptionOnWorkArea(const Rect& window, const Rect& workArea, std::int32_t captionHeight) noexcept;
 
 // A child of the dialog (or of its inner dialog) as found in z-order, with
 // its window rectangle in the dialog's client coordinates.

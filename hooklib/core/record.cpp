@@ -40,15 +40,25 @@ WindowEntry* EntryByNumber(SharedRecord& rec, std::intptr_t number) noexcept
     return &rec.entries[number - 1];
 }
 
-int TakeEntry(SharedRecord& rec) noexcept
+int TakeEntry(SharedRecord& rec, WindowGoneFn windowGone)
 {
-    for (std::size_t i = 0; i < layout::kEntryCount; ++i) {
-        if (rec.entries[i].window == 0) {
-            rec.entries[i].window = kEntryReserved;
-            return static_cast<int>(i + 1);
+    const auto takeFirstFree = [&rec] {
+        for (std::size_t i = 0; i < layout::kEntryCount; ++i) {
+            if (rec.entries[i].window == 0) {
+                rec.entries[i].window = kEntryReserved;
+                return static_cast<int>(i + 1);
+            }
         }
-    }
-    return 0;
+        return 0;
+    };
+    if (const int number = takeFirstFree(); number != 0 || !windowGone)
+        return number;
+    // Only when the table is full: asking after every window costs a call
+    // into the system per entry, and a full table is where stale entries hurt.
+    for (WindowEntry& e : rec.entries)
+        if (e.window > kEntryReserved && windowGone(e.window, e.processId))
+            FreeEntry(e);
+    return takeFirstFree();
 }
 
 void FillEntry(WindowEntry& entry, std::uint32_t processId, std::int16_t kind,
@@ -116,6 +126,24 @@ std::optional<std::string> RecentFolder(const SharedRecord& rec, int index)
     if (index < 0 || index >= RecentCount(rec))
         return std::nullopt;
     return FieldText(rec.recent[index], layout::kRecentPathBytes);
+}
+
+bool RemoveRecentFolder(SharedRecord& rec, std::string_view folder)
+{
+    folder = folder.substr(0, folder.find('\0'));
+    if (folder.empty())
+        return false;
+    const int count = RecentCount(rec);
+    for (int i = 0; i < count; ++i) {
+        if (FieldText(rec.recent[i], layout::kRecentPathBytes) != folder)
+            continue;
+        const auto behind = static_cast<std::size_t>(count - 1 - i);
+        std::memmove(rec.recent[i], rec.recent[i + 1], behind * layout::kRecentPathBytes);
+        std::memset(rec.recent[count - 1], 0, layout::kRecentPathBytes);
+        rec.recentCount = static_cast<std::int16_t>(count - 1);
+        return true;
+    }
+    return false;
 }
 
 bool AddRecentFolder(SharedRecord& rec, std::string_view path)

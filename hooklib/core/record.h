@@ -178,9 +178,17 @@ inline constexpr std::uint32_t kEntryReserved = 1;
 // and other stored numbers go through here before they index the table.
 WindowEntry* EntryByNumber(SharedRecord& rec, std::intptr_t number) noexcept;
 
+// Tells whether the window of a filled entry is gone: it no longer exists
+// or is no longer a window of the entry's process.
+using WindowGoneFn = bool (*)(std::uint32_t window, std::uint32_t processId);
+
 // Reserves the first free entry (window handle 1) and returns its number, or
-// 0 when all are in use. The caller holds the table mutex.
-int TakeEntry(SharedRecord& rec) noexcept;
+// 0 when all are in use. When none is free and `windowGone` is given, every
+// filled entry whose window is gone is freed first: a program that was
+// killed never sees WM_DESTROY nor its own detach, and its entries would
+// otherwise stay taken for good. Reserved entries are left alone. The
+// caller holds the table mutex.
+int TakeEntry(SharedRecord& rec, WindowGoneFn windowGone = nullptr);
 
 // Clears a freshly taken entry except its reserved handle and records whose
 // window it is.
@@ -234,6 +242,10 @@ int RecentCapacity(const SharedRecord& rec) noexcept;
 int RecentCount(const SharedRecord& rec) noexcept;
 // Folder i (0-based) of the recent list, or nullopt outside the count.
 std::optional<std::string> RecentFolder(const SharedRecord& rec, int index);
+
+// Takes a folder out of the recent list (exact comparison, as stored); the
+// entries behind it move one place forward. Returns true when it was there.
+bool RemoveRecentFolder(SharedRecord& rec, std::string_view folder);
 
 // Puts a folder first in the recent list (a trailing backslash is added).
 // A path that does not fit a slot with its backslash and zero is not added.

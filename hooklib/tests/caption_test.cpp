@@ -416,6 +416,47 @@ TEST(FolderTexts, FolderWithBackslashIsCutAt260)
     EXPECT_EQ(FolderWithBackslash(longPath), longPath.substr(0, 260) + "\\");
 }
 
+TEST(FolderTexts, OnlyFoldersADialogCanEnterAreGoneTo)
+{
+    struct Case {
+        std::string path;
+        bool enterable;
+    };
+    const std::string deep = "C:\\" + std::string(244, 'd'); // 247, 248 with its backslash
+    const Case cases[] = {
+        {"C:\\Daten\\Briefe\\", true},
+        {"c:\\", true},
+        {"D:\\Daten", true},
+        {"\\\\srv\\doc\\Plan\\", true},
+        {"C:\\Daten\\M\xE4rz \xA7 1\\", true}, // letters of the code page beyond ASCII
+        {"C:\\a\\..\\b\\", true},
+        {deep, true},
+        {deep + "d", false}, // 249 with its backslash
+        {"C:\\" + std::string(257, 'x') + "\\", false}, // 260 long
+        {"C:\\" + std::string(3000, 'x') + "\\", false},
+        {"", false},
+        {"C:Zabc\\", false},                // relative to drive C's own folder
+        {"Daten\\Briefe\\", false},         // relative to the dialog's folder
+        {"\\Daten\\", false},               // relative to the current drive
+        {"1:\\Daten\\", false},
+        {"C:\\x\ty\\", false},
+        {"C:\\x;y\\", false},
+        {"C:\\a\"b\\", false},
+        {"C:\\bad|na<me>\\", false},
+        {"C:\\a/b\\", false},
+        {"C:\\a:b\\", false},
+        {"C:\\*.txt", false},
+        {"C:\\wer?\\", false},
+        {"C:\\a\\\\b\\", false},
+        {"\\\\srv", false},
+        {"\\\\\\doc\\", false},
+        {"\\\\srv\\\\doc\\", false},
+        {std::string("C:\\a\0b\\", 7), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEnterableFolderPath(c.path), c.enterable) << c.path.size() << " " << c.path.substr(0, 40);
+}
+
 TEST(FolderTexts, ExtraItemAndCommandFolderStayInTheBuffer)
 {
     auto rec = test::ZeroRecord();

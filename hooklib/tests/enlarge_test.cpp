@@ -48,13 +48,17 @@ TEST(Enlarge, NewWindowRectangle)
     const Case cases[] = {
         {"150 % wide, height kept by percent", 150, 100, false, 10000, 10000, {100, 50, 850, 450}},
         {"both grow", 120, 125, false, 10000, 10000, {100, 50, 700, 550}},
-        {"below 100 shrinks", 80, 50, false, 10000, 10000, {100, 50, 500, 250}},
         {"USERITEM keeps the height", 120, 200, true, 10000, 10000, {100, 50, 700, 450}},
         {"moved up to the bottom limit", 100, 150, false, 10000, 600, {100, 0, 600, 600}},
         {"moved left to the right limit", 200, 100, false, 1000, 10000, {0, 50, 1000, 450}},
         {"no lower bound on left and top", 300, 300, false, 200, 100, {-1300, -1100, 200, 100}},
         {"limits exactly met stay", 120, 125, false, 700, 550, {100, 50, 700, 550}},
-        // A percentage of 0 or below is absent: that direction keeps its size.
+        // A percentage below 100 is absent: that direction keeps its size.
+        {"below 100 keeps the size", 80, 50, false, 10000, 10000, {100, 50, 600, 450}},
+        {"1 % is no speck", 1, 1, false, 10000, 10000, {100, 50, 600, 450}},
+        {"100 % keeps the size", 100, 100, false, 10000, 10000, {100, 50, 600, 450}},
+        {"101 % grows", 101, 101, false, 10000, 10000, {100, 50, 605, 454}},
+        {"-5 % wide is no width of thousands", -5, 120, false, 10000, 10000, {100, 50, 600, 530}},
         {"width 0 %", 0, 125, false, 10000, 10000, {100, 50, 600, 550}},
         {"height 0 %", 150, 0, false, 10000, 10000, {100, 50, 850, 450}},
         {"both negative", -50, -1, false, 10000, 10000, {100, 50, 600, 450}},
@@ -67,11 +71,32 @@ TEST(Enlarge, NewWindowRectangle)
             << c.name;
 
     // Division truncates toward zero, also for a negative product.
-    EXPECT_EQ(EnlargedWindowRect({0, 0, 101, 10}, 33, 100, false, 10000, 10000).right, 33);
-    EXPECT_EQ(EnlargedWindowRect({0, 0, -101, 10}, 33, 100, false, 10000, 10000).right, -33);
+    EXPECT_EQ(EnlargedWindowRect({0, 0, 101, 10}, 133, 100, false, 10000, 10000).right, 134);
+    EXPECT_EQ(EnlargedWindowRect({0, 0, -101, 10}, 133, 100, false, 10000, 10000).right, -134);
     // Products are 32-bit: 32767 x 100000 wraps to -1018267296.
     EXPECT_EQ(EnlargedWindowRect({0, 0, 100000, 10}, 32767, 100, false, 0x7FFFFFFF, 0x7FFFFFFF).right,
               -10182672);
+}
+
+TEST(Enlarge, CaptionStaysOnTheWorkArea)
+{
+    const Rect work{0, 0, 1024, 738}; // a task bar of 30 pixels below
+    struct Case {
+        const char* name;
+        Rect window;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 50, 700, 550}, {100, 50, 700, 550}},
+        {"larger than the screen, moved up and left past it", {-4380, -2840, 1024, 768}, {0, 0, 5404, 3608}},
+        {"left of the screen only", {-20, 50, 580, 450}, {0, 50, 600, 450}},
+        {"below the work area keeps its caption on it", {100, 730, 700, 1130}, {100, 718, 700, 1118}},
+        {"right of the work area keeps a corner on it", {1100, 50, 1700, 450}, {1004, 50, 1604, 450}},
+        {"edges far apart do not overflow", {-2147483000, 0, 2147483000, 10}, {0, 0, -1296, 10}}, // wrapped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepCaptionOnWorkArea(c.window, work, 20), c.expected) << c.name;
+    EXPECT_EQ(KeepCaptionOnWorkArea({-50, -50, 50, 50}, Rect{}, 20), (Rect{-50, -50, 50, 50})) << "no work area";
 }
 
 using Changed = std::map<std::string, std::pair<Rect, ChildChange::What>>;

@@ -27,6 +27,27 @@ TEST(WindowTable, TakesFirstFreeEntryUntilFullThenReusesFreedOne)
     EXPECT_EQ(TakeEntry(*rec), 41);
 }
 
+TEST(WindowTable, AFullTableTakesBackTheEntriesOfGoneWindows)
+{
+    auto rec = ZeroRecord();
+    // Entries 1..128 of windows 0x1000 + n; those of process 66 (killed,
+    // windows gone) sit at 5 and 90, one reserved entry at 7.
+    for (std::uint32_t n = 1; n <= 128; ++n)
+        FillEntry(rec->entries[n - 1], n == 5 || n == 90 ? 66 : 7, 1, 0x1000 + n);
+    rec->entries[6].window = kEntryReserved;
+    rec->entries[6].processId = 66;
+    const WindowGoneFn gone = [](std::uint32_t, std::uint32_t processId) { return processId == 66; };
+
+    EXPECT_EQ(TakeEntry(*rec), 0) << "without asking, a full table stays full";
+    EXPECT_EQ(TakeEntry(*rec, gone), 5);
+    EXPECT_EQ(rec->entries[4].processId, 0u) << "taken back clean";
+    EXPECT_EQ(rec->entries[89].window, 0u) << "every gone window's entry is freed at once";
+    EXPECT_EQ(rec->entries[6].window, kEntryReserved) << "a reserved entry is being filled";
+    EXPECT_EQ(TakeEntry(*rec, gone), 90);
+    EXPECT_EQ(TakeEntry(*rec, gone), 0);
+    EXPECT_EQ(rec->entries[0].window, 0x1001u) << "live windows keep theirs";
+}
+
 TEST(WindowTable, FillClearsOldFieldsAndFreeLeavesAllZero)
 {
     auto rec = ZeroRecord();
@@ -117,8 +138,9 @@ struct RecentCase {
     const char* name;
     std::vector<std::string> before;
     int capacity;
-    std::string added;
+    std::string added; // or, with `remove`, the folder taken out
     std::vector<std::string> after;
+    bool remove = false;
 };
 
 void PrintTo(const RecentCase& c, std::ostream* os)
@@ -128,7 +150,7 @@ void PrintTo(const RecentCase& c, std::ostream* os)
 
 class RecentList : public testing::TestWithParam<RecentCase> {};
 
-TEST_P(RecentList, Add)
+TEST_P(RecentList, Change)
 {
     const RecentCase& c = GetParam();
     auto rec = ZeroRecord();
@@ -138,7 +160,10 @@ TEST_P(RecentList, Add)
     rec->recentCount = static_cast<std::int16_t>(c.before.size());
     rec->recentCapacity = static_cast<std::int16_t>(c.capacity);
 
-    AddRecentFolder(*rec, c.added);
+    if (c.remove)
+        RemoveRecentFolder(*rec, c.added);
+    else
+        AddRecentFolder(*rec, c.added);
 
     std::vector<std::string> after;
     for (int i = 0; i < RecentCount(*rec); ++i)
@@ -159,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         RecentCase{"CapacityZeroKeepsListOff", {}, 0, "C:\\a", {}},
         RecentCase{"EmptyPathIgnored", {"C:\\a\\"}, 8, "", {"C:\\a\\"}},
         RecentCase{"FitsWithBackslash", {}, 8, std::string(258, 'x'), {std::string(258, 'x') + "\\"}},
-        RecentCase{"TooLongWithBackslash", {}, 8, std::string(259, 'x'), {}}),
+        RecentCase{"TooLongWithBackslash", {}, 8, std::string(259, 'x'), {}},
+        RecentCase{"RemoveMiddleMovesTheRestUp", {"C:\\a\\", "C:\\b\\", "C:\\c\\"}, 8, "C:\\b\\",
+                   {"C:\\a\\", "C:\\c\\"}, true},
+        RecentCase{"RemoveLastOfAFullList", {"C:\\a\\", "C:\\b\\"}, 2, "C:\\b\\", {"C:\\a\\"}, true},
+        RecentCase{"RemoveComparesExactly", {"C:\\a\\"}, 8, "C:\\A\\", {"C:\\a\\"}, true},
+        RecentCase{"RemoveFirst", {"C:\\a\\", "C:\\b\\"}, 8, "C:\\a\\", {"C:\\b\\"}, true}),
     [](const testing::TestParamInfo<RecentCase>& info) { return std::string(info.param.name); });
 
 // ---- folder items and menu template -------------------------------------------

@@ -501,8 +501,15 @@ void EnlargeDialog(WindowEntry& entry, HWND dialog)
     if (!GetWindowRect(dialog, &wr) || !GetClientRect(dialog, &oldClient))
         return;
     const bool keepHeight = FindWindowExA(dialog, nullptr, "USERITEM", nullptr) != nullptr;
-    const Rect target =
+    Rect target =
         EnlargedWindowRect(ToRect(wr), rec.widthPercent, rec.heightPercent, keepHeight, rec.rightLimit, rec.bottomLimit);
+    // The limits move a large dialog up and left without bound; its caption
+    // is kept on the work area of the monitor it stood on, so that it can be
+    // seen and moved.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&wr, MONITOR_DEFAULTTONEAREST), &monitor))
+        target = KeepCaptionOnWorkArea(target, ToRect(monitor.rcWork), SystemFrameMetrics().captionHeight);
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     const auto resize = [&] {
@@ -613,31 +620,66 @@ void OpenInShell(HWND window, const std::string& path)
     }
 }
 
-void GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
+// Whether a dialog can be sent to this folder: written as one it can enter,
+// and there as a folder. A file dialog given anything else takes the text as
+// the user's file and ends with it (the typed name lost), or says it cannot
+// and leaves the path in its name field; a longer path than its buffers
+// hold makes it fail outright.
+bool CanEnter(const std::string& path)
 {
+    if (!IsEnterableFolderPath(path))
+        return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The whole text of a control, in 16-bit characters as the control holds it:
+// a name cut to a path's length would lose the rest of a list of files, or
+// keep half of a character made of two 16-bit units.
+std::wstring WholeTextW(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthW(control))) + 1, L'\0');
+    const int n = GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(0, n)));
+    return text;
+}
+
+std::string WholeTextA(HWND control)
+{
+    std::string text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(control))) + 1, '\0');
+    const int n = GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(0, n)));
+    return text;
+}
+
+// Sends the window to a folder; false when a dialog cannot go there (it is
+// then left as it is).
+bool GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
+{
+    if (entry.target != 0 && !CanEnter(path))
+        return false;
     if (entry.flags & kFolderBrowseFlag) {
         std::string folder = path;
         if (!folder.empty() && folder.back() == '\\')
             folder.pop_back();
         Trace("Sending 0x%X message, %s", entry.target, folder.c_str());
         SendMessageA(window, entry.target, 1, reinterpret_cast<LPARAM>(folder.c_str()));
-        return;
+        return true;
     }
     if (entry.target == 0) {
         OpenInShell(window, path);
-        return;
+        return true;
     }
     const HWND control = ToHandle<HWND>(entry.target);
     SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    // The name the user typed is kept in 16-bit characters: through the code
-    // page, a character outside it would come back as another one and the
-    // file would silently get another name. Windows 9x has 8-bit windows
-    // only (and no working wide calls), so there the 8-bit text is all there is.
-    wchar_t typed[kMaxPathChars + 1] = L"";
-    const std::string typed9x = g.windows9x ? TextOf(control) : std::string();
-    if (!g.windows9x)
-        GetWindowTextW(control, typed, static_cast<int>(std::size(typed)));
+    // The name the user typed is kept whole and in 16-bit characters: through
+    // the code page, a character outside it would come back as another one
+    // and the file would silently get another name. Windows 9x has 8-bit
+    // windows only (and no working wide calls), so there the 8-bit text is
+    // all there is.
+    const std::wstring typed = g.windows9x ? std::wstring() : WholeTextW(control);
+    const std::string typed9x = g.windows9x ? WholeTextA(control) : std::string();
     PutText(control, path, entry);
     if (entry.kind == static_cast<std::int16_t>(WindowKind::TfFileDialog)) {
         SendMessageA(control, WM_CHAR, VK_RETURN, 0);
@@ -654,7 +696,8 @@ void GoToFolder(const WindowEntry& entry, HWND window, const std::string& path)
     if (g.windows9x)
         PutText(control, typed9x, entry);
     else
-        SetWindowTextW(control, typed);
+        SetWindowTextW(control, typed.c_str());
+    return true;
 }
 
 // ---- menus ---------------------------------------------------------------------------------
@@ -763,8 +806,16 @@ void CarryOut(UINT id, int button, const ShownMenu& shown, const WindowEntry& en
             folder = FolderItemPath(*g.record, id);
         else if (id >= kFirstRecentId && id - kFirstRecentId < shown.recent.size())
             folder = shown.recent[id - kFirstRecentId];
-        if (folder)
-            GoToFolder(entry, window, *folder);
+        if (folder && !GoToFolder(entry, window, *folder)) {
+            // Said with a beep, as a dialog answers what it cannot do; a
+            // recent folder that cannot be entered leaves the list.
+            MessageBeep(MB_OK);
+            if (button == 2) {
+                MutexLock lock(g.tableMutex.get(), kMutexWaitMs);
+                if (lock)
+                    RemoveRecentFolder(*g.record, *folder);
+            }
+        }
     }
 }
 

@@ -137,39 +137,72 @@ int main()
 
     // The goal for caption repaints: a repaint of an augmented window whose
     // size, style and frame did not change costs at most twice what passing
-    // the same message through for an uninteresting window costs. Measured
-    // in turns, so that the load of the machine falls on both alike.
+    // the same message through for an uninteresting window costs.
+    //
+    // Under wine nearly all of either cost is round trips to the wine server
+    // (the window property, the next hook), whose time follows the load of
+    // the machine from one moment to the next. Measured as a few long rounds,
+    // one side after the other, a burst of load that falls on one side only
+    // moves the ratio by half its size. So the two are measured in many short
+    // pairs, side by side within milliseconds and in alternating order, each
+    // pair gives its own ratio, and the median of those is the figure; the
+    // quartiles show how far single pairs strayed.
     struct SideBySide {
         const char* name;
-        double augmented, through, ratio;
+        double augmented, through, ratio, low, high;
     };
     std::vector<SideBySide> sideBySide;
+    constexpr int kPairs = 301;
+    constexpr double kBatchSeconds = 0.004;
     for (const UINT message : {UINT{WM_NCPAINT}, UINT{WM_NCACTIVATE}, UINT{WM_SETTEXT}}) {
         CWPRETSTRUCT repaint{};
         repaint.hwnd = augmented;
         repaint.message = message;
         CWPRETSTRUCT through = repaint;
         through.hwnd = plain;
-        const char* name = message == WM_NCPAINT ? "WM_NCPAINT" : message == WM_NCACTIVATE ? "WM_NCACTIVATE" : "WM_SETTEXT";
-        std::vector<double> ratios;
-        double augmentedNs = 0, throughNs = 0;
-        for (int round = 0; round < 3; ++round) {
-            std::printf("%s augmented, round %d\n", name, round + 1);
-            const double a = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&repaint)); }, 5, 0.2).second;
-            std::printf("%s pass-through, round %d\n", name, round + 1);
-            const double t = Measure([&] { dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&through)); }, 5, 0.2).second;
+        const auto run = [&](CWPRETSTRUCT& m, long long calls) {
+            LARGE_INTEGER a, b;
+            QueryPerformanceCounter(&a);
+            for (long long i = 0; i < calls; ++i)
+                dll.callWndRetProc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&m));
+            QueryPerformanceCounter(&b);
+            return Seconds(a, b) * 1e9 / static_cast<double>(calls);
+        };
+        // Calls per batch: as many as a pass-through makes in a few milliseconds.
+        long long calls = 1;
+        while (run(through, calls) * static_cast<double>(calls) < kBatchSeconds * 1e9 && calls < (1 << 20))
+            calls *= 2;
+        std::vector<double> ratios, augmentedNs, throughNs;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            double a = 0, t = 0;
+            if (pair % 2 == 0) {
+                a = run(repaint, calls);
+                t = run(through, calls);
+            } else {
+                t = run(through, calls);
+                a = run(repaint, calls);
+            }
             ratios.push_back(a / t);
-            augmentedNs += a / 3;
-            throughNs += t / 3;
+            augmentedNs.push_back(a);
+            throughNs.push_back(t);
         }
-        std::sort(ratios.begin(), ratios.end());
-        sideBySide.push_back({name, augmentedNs, throughNs, ratios[1]});
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        sideBySide.push_back({message == WM_NCPAINT ? "WM_NCPAINT" : message == WM_NCACTIVATE ? "WM_NCACTIVATE" : "WM_SETTEXT",
+                              median(augmentedNs), median(throughNs), median(ratios), sorted[sorted.size() / 4],
+                              sorted[sorted.size() * 3 / 4]});
     }
     std::printf("\nCaption repaint of an unchanged augmented window next to a plain pass-through of the same message\n");
-    std::printf("%-16s %16s %18s %8s\n", "message", "augmented (ns)", "pass-through (ns)", "ratio");
+    std::printf("%-16s %16s %18s %8s %16s\n", "message", "augmented (ns)", "pass-through (ns)", "ratio", "quartiles");
     for (const SideBySide& r : sideBySide)
-        std::printf("%-16s %16.0f %18.0f %8.2f\n", r.name, r.augmented, r.through, r.ratio);
-    std::printf("(means of the medians of 3 rounds taken in turns; ratio: median of the rounds; goal at most 2)\n\n");
+        std::printf("%-16s %16.0f %18.0f %8.2f %8.2f-%.2f\n", r.name, r.augmented, r.through, r.ratio, r.low, r.high);
+    std::printf("(%d pairs of batches of a few milliseconds, side by side in alternating order; ns: medians;\n"
+                " ratio: median of the pairs' ratios, with their quartiles; goal at most 2)\n\n",
+                kPairs);
     // What the two system calls on the path cost by themselves here: under
     // wine both are round trips to the wine server.
     std::printf("baseline/GetPropA\n");

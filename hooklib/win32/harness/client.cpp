@@ -1,5 +1,8 @@
 // Test client: a process of its own with windows the hooks must find.
-//   file-dialog   opens a real GetOpenFileName dialog
+//   file-dialog [TITLE [save] [fixed]]
+//                 opens a real GetOpenFileName dialog (GetSaveFileName with
+//                 "save"; of fixed size, through a hook, with "fixed"); exits
+//                 with 1 when the dialog returned a file, else 0
 //   message-box   shows a message box
 //   window-kinds  creates windows of every recognised kind and a plain one
 //   browse        a folder-browse dialog; its title shows "sel:" and the
@@ -24,21 +27,40 @@
 
 namespace {
 
-int FileDialog(const char* title)
+UINT_PTR CALLBACK FileDialogHook(HWND, UINT, WPARAM, LPARAM)
 {
+    return 0;
+}
+
+// An open dialog, or with "save" a save dialog; with "fixed" it has a hook,
+// which makes an explorer-style dialog one of fixed size. The host cancels
+// it; the exit code says how it ended (0 cancelled, 1 a file was returned).
+int FileDialog(int argc, char** argv)
+{
+    const char* title = argc > 2 ? argv[2] : "Dravik test dialog";
+    bool save = false;
+    bool fixed = false;
+    for (int i = 3; i < argc; ++i) {
+        save = save || std::strcmp(argv[i], "save") == 0;
+        fixed = fixed || std::strcmp(argv[i], "fixed") == 0;
+    }
     char folder[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, folder);
-    char file[MAX_PATH] = "";
+    char file[4 * MAX_PATH] = "";
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.lpstrFilter = "All files\0*.*\0";
     ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
+    ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = folder;
     ofn.lpstrTitle = title;
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
-    GetOpenFileNameA(&ofn); // the host cancels it
-    return 0;
+    if (fixed) {
+        ofn.Flags |= OFN_ENABLEHOOK;
+        ofn.lpfnHook = FileDialogHook;
+    }
+    const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    return chosen ? 1 : 0;
 }
 
 int MessageBoxMode()
@@ -348,7 +370,7 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "file-dialog")
-        return FileDialog(argc > 2 ? argv[2] : "Dravik test dialog");
+        return FileDialog(argc, argv);
     if (mode == "office97")
         return Office97Dialog(argc > 2 && std::string(argv[2]) == "ok");
     if (mode == "tffiledlg")

@@ -78,6 +78,13 @@ public:
     {
         return WaitFor([&] { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }, milliseconds);
     }
+    // Ends the client as a task manager does: no window gets WM_DESTROY and
+    // no library of it is told it is detached.
+    void Kill()
+    {
+        TerminateProcess(m_info.hProcess, 77);
+        WaitForSingleObject(m_info.hProcess, kTimeoutMs);
+    }
     DWORD ExitCode() const
     {
         DWORD code = 1;
@@ -329,6 +336,39 @@ void FullTable()
     CHECK(client.Ended(kTimeoutMs));
     for (WindowEntry& e : s.view->entries)
         e.window = 0;
+
+    // A program that is killed leaves its entries taken: it never sees
+    // WM_DESTROY nor its detach. Once every other entry belongs to a living
+    // window, a new dialog still gets one of them back.
+    Client killed("window-kinds", ExeDir());
+    if (!CHECK(killed.started()))
+        return;
+    CHECK(WaitFor([&] { return EntriesOf(*s.record, killed.pid()) == 4; }, kTimeoutMs));
+    killed.Kill();
+    CHECK(EntriesOf(*s.record, killed.pid()) == 4);
+    const HWND living = FindWindowA("Shell_TrayWnd", nullptr) ? FindWindowA("Shell_TrayWnd", nullptr) : GetDesktopWindow();
+    DWORD livingPid = 0;
+    GetWindowThreadProcessId(living, &livingPid);
+    for (WindowEntry& e : s.view->entries) {
+        if (e.window == 0)
+            dravik::FillEntry(e, livingPid, 5, dravik::HandleToRecord(reinterpret_cast<std::uintptr_t>(living)));
+    }
+    Client second("message-box", ExeDir());
+    if (!CHECK(second.started()))
+        return;
+    const HWND box2 = FindClientWindow(second.pid(), "#32770", "Dravik test box");
+    if (CHECK(box2 != nullptr)) {
+        std::intptr_t mark = 0;
+        CHECK(WaitFor([&] { return (mark = PropertyOf(box2)) != 0; }, kTimeoutMs));
+        if (CHECK(mark >= 1 && mark <= 128))
+            CHECK(ToHwnd(s.record->entries[mark - 1].window) == box2);
+        CHECK(EntriesOf(*s.record, killed.pid()) == 0); // all of them at once
+        CHECK(EntriesOf(*s.record, livingPid) == 124);
+        PostMessageA(box2, WM_COMMAND, IDOK, 0);
+    }
+    CHECK(second.Ended(kTimeoutMs));
+    for (WindowEntry& e : s.view->entries)
+        dravik::FreeEntry(e);
 }
 
 // ---- enlarging dialogs of both layouts ------------------------------------------------------
@@ -403,9 +443,10 @@ struct EnlargeCase {
     const char* layouts;   // client arguments
     const char* dialog;    // title of the dialog checked
     std::int16_t widthPercent, heightPercent;
-    std::int32_t bottomLimit;
-    RECT window;           // expected window rectangle
+    std::int32_t rightLimit, bottomLimit;
+    RECT window;           // expected window rectangle; with atWorkArea its size only
     bool enlargedFlag;
+    bool atWorkArea = false; // the top left corner at the work area's
 };
 
 // Waits until the dialog's entry is augmented and returns it.
@@ -430,25 +471,35 @@ void EnlargeDialogs()
     if (!s.Start(0))
         return;
     s.record->enlargeFlags = 1;
-    s.record->rightLimit = 100000;
+    constexpr std::int32_t kFar = 100000;
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
 
     const EnlargeCase cases[] = {
         // 500 x 360 at 50,50 grows to 750 x 432 and is moved up 30 pixels to the bottom limit.
-        {"newer", "newer", 150, 120, 452, {50, 20, 800, 452}, true},
+        {"newer", "newer", 150, 120, kFar, 452, {50, 20, 800, 452}, true},
         // 505 wide at 120 %: dx = 101.
-        {"older", "older", 120, 110, 100000, {50, 50, 656, 446}, true},
-        {"older-no-field", "older-no-field", 150, 120, 100000, {50, 50, 555, 410}, true},
-        // Percentages of 0 and below count as absent: the dialog keeps its size.
-        {"newer", "newer", 0, -20, 100000, {50, 50, 550, 410}, true},
-        {"useritem", "useritem", 150, 120, 100000, {50, 50, 800, 410}, true},
-        {"tabs", "tabs", 150, 120, 100000, {50, 50, 550, 410}, false},
-        {"resizable-1 resizable-2", "resizable-1", 150, 120, 100000, {50, 50, 800, 482}, true},
-        {"resizable-1 resizable-2", "resizable-2", 150, 120, 100000, {50, 50, 550, 410}, false},
+        {"older", "older", 120, 110, kFar, kFar, {50, 50, 656, 446}, true},
+        {"older-no-field", "older-no-field", 150, 120, kFar, kFar, {50, 50, 555, 410}, true},
+        // Percentages below 100 count as absent: that direction keeps its size.
+        {"newer", "newer", 0, -20, kFar, kFar, {50, 50, 550, 410}, true},
+        {"newer", "newer", 1, 1, kFar, kFar, {50, 50, 550, 410}, true},
+        {"newer", "newer", -5, 120, kFar, kFar, {50, 50, 550, 482}, true},
+        // Ten times the size, moved up and left to the screen's limits, has
+        // its caption brought back to the work area's top left corner.
+        {"newer", "newer", 1000, 1000, 1024, 768, {0, 0, 5000, 3600}, true, true},
+        {"useritem", "useritem", 150, 120, kFar, kFar, {50, 50, 800, 410}, true},
+        {"tabs", "tabs", 150, 120, kFar, kFar, {50, 50, 550, 410}, false},
+        {"resizable-1 resizable-2", "resizable-1", 150, 120, kFar, kFar, {50, 50, 800, 482}, true},
+        {"resizable-1 resizable-2", "resizable-2", 150, 120, kFar, kFar, {50, 50, 550, 410}, false},
+        // The system may cap a resizable dialog's size; its corner is what counts here.
+        {"resizable-1", "resizable-1", 1000, 1000, 1024, 768, {0, 0, 0, 0}, true, true},
     };
     for (const EnlargeCase& c : cases) {
-        std::printf("%s / %s\n", c.layouts, c.dialog);
+        std::printf("%s / %s at %d %% x %d %%\n", c.layouts, c.dialog, c.widthPercent, c.heightPercent);
         s.record->widthPercent = c.widthPercent;
         s.record->heightPercent = c.heightPercent;
+        s.record->rightLimit = c.rightLimit;
         s.record->bottomLimit = c.bottomLimit;
         Client client(std::string("layout ") + c.layouts, ExeDir());
         if (!CHECK(client.started()))
@@ -463,13 +514,28 @@ void EnlargeDialogs()
         // dialog shows, it is done.
         CHECK(WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, kTimeoutMs));
         CHECK(((entry->flags & kEnlargedFlag) != 0) == c.enlargedFlag);
-        CHECK(SameRect(WindowRectOf(dialog), c.window));
+        const RECT now = WindowRectOf(dialog);
+        RECT expected = c.window;
+        if (c.atWorkArea) {
+            const bool sized = c.window.right > c.window.left;
+            expected = {work.left, work.top, work.left + (sized ? c.window.right : now.right - now.left),
+                        work.top + (sized ? c.window.bottom : now.bottom - now.top)};
+        }
+        CHECK(SameRect(now, expected));
+        // The caption buttons stand at the right end of the caption the
+        // dialog has now, also when only its width changed.
+        const auto buttonGap = [&] {
+            return WindowRectOf(dialog).right - (entry->windowRect.left + entry->buttons[0].right);
+        };
+        const int gapLimit = 2 * GetSystemMetrics(SM_CXSIZE) + 2 * GetSystemMetrics(SM_CXSIZEFRAME);
+        if (!CHECK(WaitFor([&] { return buttonGap() >= 0 && buttonGap() <= gapLimit; }, kTimeoutMs)))
+            std::printf("  button 1 ends %ld pixels left of the window's right edge\n", buttonGap());
 
         const harness::TestLayout& shape = *harness::FindLayout(c.dialog);
         RECT area{};
         GetClientRect(dialog, &area);
-        const int dx = (c.window.right - c.window.left) - shape.width;
-        const int dy = (c.window.bottom - c.window.top) - shape.height;
+        const int dx = (expected.right - expected.left) - shape.width;
+        const int dy = (expected.bottom - expected.top) - shape.height;
         if (std::string(c.dialog) == "newer") {
             ExpectControl(dialog, shape, 1, "ToolbarWindow32", dx, 0, 0, 0);
             ExpectControl(dialog, shape, 1137, "Static", 0, 0, dx, 0);
@@ -509,6 +575,16 @@ void EnlargeDialogs()
         } else if (std::string(c.dialog) == "older-no-field" || std::string(c.dialog) == "tabs") {
             ExpectControl(dialog, shape, 1121, "Static", 0, 0, 0, 0);
         }
+        // Made narrower by hand (only its width changes), the dialog has its
+        // buttons placed anew at the end of its caption: the window's width
+        // is part of what a found caption end is kept for.
+        const RECT before = WindowRectOf(dialog);
+        SetWindowPos(dialog, nullptr, 0, 0, before.right - before.left - 120, before.bottom - before.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!CHECK(WaitFor([&] { return WindowRectOf(dialog).right == before.right - 120 && buttonGap() >= 0 &&
+                                        buttonGap() <= gapLimit; },
+                           kTimeoutMs)))
+            std::printf("  narrowed, button 1 ends %ld pixels left of the window's right edge\n", buttonGap());
         for (HWND w = DialogOf(client.pid(), nullptr); w; w = DialogOf(client.pid(), nullptr)) {
             PostMessageA(w, WM_CLOSE, 0, 0);
             WaitFor([&] { return !IsWindow(w); }, kTimeoutMs);
@@ -618,6 +694,56 @@ void Pause(const char* name)
     WaitFor([&] { return GetFileAttributesA((base + ".done").c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000);
 }
 
+// Where a pressed push-button frame of this size differs from a raised
+// one (the first such point along the diagonal), and its colour there when
+// pressed: drawn by the system into a bitmap of the screen's format.
+struct PressedMark {
+    POINT at{-1, -1};
+    COLORREF colour = CLR_INVALID;
+};
+PressedMark PressedFrameMark(int width, int height)
+{
+    PressedMark mark;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 2 * width, height);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT raised{0, 0, width, height};
+    RECT pressed{width, 0, 2 * width, height};
+    DrawFrameControl(dc, &raised, DFC_BUTTON, DFCS_BUTTONPUSH);
+    DrawFrameControl(dc, &pressed, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+    for (int i = 0; i < width && i < height && mark.colour == CLR_INVALID; ++i) {
+        if (GetPixel(dc, i, i) != GetPixel(dc, width + i, i)) {
+            mark.at = {i, i};
+            mark.colour = GetPixel(dc, width + i, i);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return mark;
+}
+
+// Message boxes the client showed while a choice was carried out (their
+// titles); each is answered with OK so that the client can go on.
+std::vector<std::string> g_boxesShown;
+
+void AnswerBoxes(DWORD pid, HWND dialog)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != pid || w == dialog || !IsWindowVisible(w) || GetPropA(w, "dravik-answered"))
+            continue;
+        SetPropA(w, "dravik-answered", reinterpret_cast<HANDLE>(1));
+        char title[256] = "";
+        GetWindowTextA(w, title, sizeof title);
+        g_boxesShown.emplace_back(title);
+        PostMessageA(w, WM_COMMAND, IDOK, 0);
+    }
+}
+
 // Clicks caption button `button`, waits for its menu, presses `keys` in it
 // and waits until it has closed. Returns false when no menu appeared.
 bool ChooseFromMenu(SharedRecord& rec, HWND dialog, const WindowEntry& e, DWORD pid, int button,
@@ -630,11 +756,28 @@ bool ChooseFromMenu(SharedRecord& rec, HWND dialog, const WindowEntry& e, DWORD 
         return false;
     CHECK(rec.busyCount == 1);
     CHECK(e.pressedButton == button);
+    // While its menu is open the button is drawn pressed.
+    const dravik::Rect32& b = e.buttons[button - 1];
+    const PressedMark mark = PressedFrameMark(b.right - b.left, b.bottom - b.top);
+    if (CHECK(mark.colour != CLR_INVALID)) {
+        HDC screen = GetDC(nullptr);
+        const POINT p{e.windowRect.left + b.left + mark.at.x, e.windowRect.top + b.top + mark.at.y};
+        COLORREF seen = CLR_INVALID;
+        if (!CHECK(WaitFor([&] { return (seen = GetPixel(screen, p.x, p.y)) == mark.colour; }, kTimeoutMs)))
+            std::printf("  pressed button %d shows %06lx at %ld,%ld, not %06lx\n", button, seen, mark.at.x,
+                        mark.at.y, mark.colour);
+        ReleaseDC(nullptr, screen);
+    }
     if (pause)
         Pause(pause);
     for (WPARAM key : keys)
         PostMessageA(menu, WM_KEYDOWN, key, 0);
-    CHECK(WaitFor([&] { return OpenMenuOf(pid) == nullptr && rec.busyCount == 0; }, kTimeoutMs));
+    CHECK(WaitFor(
+        [&] {
+            AnswerBoxes(pid, dialog);
+            return OpenMenuOf(pid) == nullptr && rec.busyCount == 0;
+        },
+        kTimeoutMs));
     // A click within 100 ms of the menu is ignored; the next one must not be.
     Sleep(150);
     return true;
@@ -649,8 +792,9 @@ std::string TextOf(HWND w)
 
 std::wstring WideTextOf(HWND w)
 {
-    wchar_t text[520] = L"";
-    SendMessageW(w, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    std::wstring text(static_cast<std::size_t>(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    const auto n = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(n));
     return text;
 }
 
@@ -757,6 +901,21 @@ void FileDialogMenus()
         return;
     CHECK(WideTextOf(nameControl) == unicodeName);
 
+    // Names longer than a path come back whole: a list of many files, and
+    // one whose last character (a pair of 16-bit units) straddles unit 260.
+    std::wstring manyFiles;
+    for (int i = 0; manyFiles.size() < 400; ++i)
+        manyFiles += L"\"Datei " + std::to_wstring(i) + L".txt\" ";
+    const std::wstring longNames[] = {manyFiles, std::wstring(259, L'z') + L"\U0001F600"};
+    for (const std::wstring& name : longNames) {
+        SendMessageW(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (!CHECK(WideTextOf(nameControl) == name) ||
+            !ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_RETURN}))
+            return;
+        if (!CHECK(WideTextOf(nameControl) == name))
+            std::printf("  a name of %zu units came back with %zu\n", name.size(), WideTextOf(nameControl).size());
+    }
+
     // While another process holds the menu mutex a click shows no menu; the
     // button is released again so that the next click works.
     HANDLE menuMutex = CreateMutexA(nullptr, FALSE, "RDvkHookProp-417265qwxmzbhr802tyo");
@@ -794,6 +953,128 @@ void FileDialogMenus()
     CHECK(rec.busyCount == 0);
     CHECK(client.Ended(kTimeoutMs));
     DestroyWindow(host);
+}
+
+// ---- folders a file dialog cannot enter ---------------------------------------------------------
+
+// A folder that is gone, is not written as a folder the dialog can be sent
+// to, or is too long for it is not gone to: the dialog stays open in its
+// folder, the typed name stays, and the folder leaves the recent list. For
+// open and save dialogs, resizable and of fixed size.
+void FoldersTheDialogCannotEnter()
+{
+    Session s;
+    if (!s.Start(8))
+        return;
+    SharedRecord& rec = *s.record;
+    std::strcpy(rec.newFolderLabel, "Neu");
+    const std::string base = ExeDir() + "\\dvk-enter";
+    // Folders that exist, but are not written as folders the dialog enters.
+    const std::string semicolon = "C:\\dvk;x\\";
+    for (const std::string& d : {base, semicolon, std::string("C:\\dvk\xE4\x81\x8D\x8F\\")})
+        CreateDirectoryA(d.c_str(), nullptr);
+    const std::string veryLong = "C:\\" + std::string(3000, 'x') + "\\";
+    WriteFolderMenu(rec, s.dll, {{"Lang", 10}, {"Befehl 1", 1}}, {{10, veryLong}});
+    const std::string notEntered[] = {
+        "C:\\gibt\\es\\nicht\\",
+        "C:Zabc\\",
+        "C:\\x\ty\\",
+        semicolon,
+        "C:\\a\"b\\",
+        "C:\\bad|na<me>\\",
+        "C:\\dvk\xE4\x81\x8D\x8F\\ :\x01|\\",       // garbage behind a folder that exists
+        "C:\\" + std::string(255, 'l') + "\\",      // 259 characters, the longest the list keeps
+        ExeDir() + "\\dravik_host.exe",             // a file, no folder
+    };
+
+    struct Variant {
+        const char* arguments;
+        bool resizable;
+    };
+    const Variant variants[] = {
+        {"\"Dravik open\"", true},
+        {"\"Dravik save\" save", true},
+        {"\"Dravik open\" fixed", false},
+        {"\"Dravik save\" save fixed", false},
+    };
+    bool first = true;
+    for (const Variant& v : variants) {
+        std::printf("file dialog %s\n", v.arguments);
+        Client client(std::string("file-dialog ") + v.arguments, base);
+        if (!CHECK(client.started()))
+            continue;
+        const char* title = std::strstr(v.arguments, "save") ? "Dravik save" : "Dravik open";
+        const HWND dialog = FindDialog(client.pid(), title);
+        if (!CHECK(dialog != nullptr))
+            continue;
+        WindowEntry* entry = AugmentedEntry(rec, dialog);
+        if (!CHECK(entry != nullptr && entry->augmented == 1))
+            continue;
+        const WindowEntry& e = *entry;
+        CHECK(WaitFor([&] { return IsWindowVisible(dialog) && e.windowRect.right > e.windowRect.left; }, kTimeoutMs));
+        CHECK(((GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME) != 0) == v.resizable);
+        const HWND nameControl = ToHwnd(e.target);
+        const std::wstring typed = L"brief.txt";
+        SendMessageW(nameControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+
+        if (first) {
+            // A folder's "&" shows as itself in the recent menu: the letter
+            // behind it is no key that chooses the folder.
+            first = false;
+            const std::string ampersand = "C:\\gibt\\R&D\\";
+            dravik::AddRecentFolder(rec, ampersand);
+            const POINT at = ButtonCentre(e, 2);
+            PostMessageA(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+            HWND menu = nullptr;
+            if (CHECK(WaitFor([&] { return (menu = OpenMenuOf(client.pid())) != nullptr; }, kTimeoutMs))) {
+                PostMessageA(menu, WM_CHAR, 'd', 0);
+                Sleep(500);
+                CHECK(OpenMenuOf(client.pid()) != nullptr);
+                PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+                CHECK(WaitFor([&] { return OpenMenuOf(client.pid()) == nullptr && rec.busyCount == 0; }, kTimeoutMs));
+                Sleep(150);
+            }
+            dravik::RemoveRecentFolder(rec, ampersand);
+        }
+
+        for (const std::string& path : notEntered) {
+            g_boxesShown.clear();
+            CHECK(dravik::AddRecentFolder(rec, path));
+            const std::string stored = dravik::RecentFolder(rec, 0).value_or("");
+            if (!ChooseFromMenu(rec, dialog, e, client.pid(), 2, {VK_DOWN, VK_RETURN}))
+                break;
+            const bool open = IsWindow(dialog) && IsWindowVisible(dialog);
+            const std::wstring name = open ? WideTextOf(nameControl) : L"";
+            const bool dropped = rec.recentCount == 0 || dravik::RecentFolder(rec, 0) != stored;
+            if (!CHECK(open && name == typed && dropped && g_boxesShown.empty())) {
+                std::printf("  %zu characters \"%.60s\": dialog %s, name of %zu units%s%s%s\n", stored.size(),
+                            stored.c_str(), open ? "open" : "gone", name.size(), name == typed ? " kept" : "",
+                            dropped ? "" : ", still in the list", g_boxesShown.empty() ? "" : ", a box: ");
+                for (const std::string& box : g_boxesShown)
+                    std::printf("    \"%s\"\n", box.c_str());
+            }
+            if (!open)
+                break;
+        }
+        if (IsWindow(dialog)) {
+            // A menu path of 3004 characters, button 1.
+            g_boxesShown.clear();
+            if (ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_DOWN, VK_RETURN})) {
+                CHECK(IsWindow(dialog) && IsWindowVisible(dialog));
+                CHECK(g_boxesShown.empty());
+                if (IsWindow(dialog))
+                    CHECK(WideTextOf(nameControl) == typed);
+            }
+        }
+        if (IsWindow(dialog)) {
+            // Still in its own folder: the folder menu offers it.
+            if (ChooseFromMenu(rec, dialog, e, client.pid(), 1, {VK_ESCAPE}))
+                CHECK(dravik::FieldText(rec.extraItem, 2048) == "Neu: \"dvk-enter  (Z:)\"");
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        CHECK(client.Ended(kTimeoutMs));
+        CHECK(client.ExitCode() == 0); // cancelled: no folder was taken for a file
+    }
 }
 
 // ---- Explorer folder windows -------------------------------------------------------------------
@@ -1240,6 +1521,7 @@ int main(int argc, char** argv)
         {"debug-proc", DebugProcFilters},
         {"enlarge", EnlargeDialogs},
         {"file-dialog-menus", FileDialogMenus},
+        {"folders-not-entered", FoldersTheDialogCannotEnter},
         {"explorer", ExplorerSwitch},
         {"folder-browse", FolderBrowse},
         {"tffiledlg", TfFileDialogGoesToFolder},
