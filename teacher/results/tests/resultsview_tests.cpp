@@ -319,6 +319,34 @@ private slots:
         QCOMPARE(column(0), QStringList{"Carla"});
     }
 
+    // Pupils' programs hand in under their accounts: a row shows name and
+    // account, a name typed under an account that used another before is
+    // marked, and a pupil with only a repetition can be chosen and deleted.
+    void accountsShowBesideNamesAndEveryPupilCanBeDeleted()
+    {
+        Handin dora;
+        dora.line = {QDateTime(QDate(2026, 12, 7), QTime(8, 0)), "Dora", "Winkel", "Übung", 10, 10, 100, 3, 0};
+        QVERIFY(deliverHandin(m_folder, dora, QDeadlineTimer(1000)).ok);
+        Handin lena = dora;
+        lena.line.pupil = "Lena";
+        lena.line.finished = lena.line.finished.addDays(1);
+        lena.line.repetition = true;
+        QVERIFY(deliverHandin(m_folder, lena, QDeadlineTimer(1000)).ok);
+        m_view->reload();
+        const QString me = loginAccount();
+        QCOMPARE(column(0), (QStringList{"Anna", "Ben", "Carla", "Dora (" + me + ")", "Lena (" + me + ") ⚠"}));
+        QCOMPARE(m_table->item(4, 0)->toolTip(), QStringLiteral("Mit diesem Konto wurde vorher der Name „Dora“ eingegeben."));
+
+        m_prompt.scriptYesNo(true);
+        m_prompt.scriptYesNo(false); // not the account's other name
+        click(m_table->viewport(), m_table->visualItemRect(m_table->item(4, 0)).center());
+        click(m_view->findChild<QPushButton*>("kindLoeschen"));
+        QCOMPARE(m_prompt.texts().value(1), "Unter dem Konto " + me + " stehen auch Ergebnisse mit anderem Namen: Dora ("
+                                                + me + ").\r\nDiese auch löschen?");
+        QCOMPARE(m_prompt.texts().value(2), QStringLiteral("Gelöscht: 1 Ergebniszeile, 0 Antwortzeilen und 0 Ergebnisblätter."));
+        QCOMPARE(column(0), (QStringList{"Anna", "Ben", "Carla", "Dora (" + me + ")"}));
+    }
+
     void theOpenViewFollowsWhatPupilsWrite()
     {
         // A pupil's program hands a lesson in: a new file of the account.
