@@ -41,10 +41,10 @@ for bank in "$root"/tools/tests/data/*.xml "$root"/tools/tests/data/*.gift; do
     kurs import "$bank" "$work/imported/$n" --lektion 1 2>/dev/null || true
     n=$((n + 1))
 done
-# The seed writers.
+# The seed writers (instrumented like the rest of the build).
 for writer in "$build"/fuzz-seeds/*; do
     mkdir -p "$work/$(basename "$writer")"
-    "$writer" "$work/$(basename "$writer")"
+    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$writer" "$work/$(basename "$writer")"
 done
 
 # seed TARGET FILE...: copies the files that exist into the target's corpus.
