@@ -126,7 +126,7 @@ void arrangementHidesSolution(Findings& f, int count, double arrangement)
 // tell the pupil where each source belongs.
 void captionsGiveAway(Findings& f, const std::array<QString, 5>& captions, int count)
 {
-    QCollator collator(QLocale(QLocale::German));
+    QCollator collator{QLocale(QLocale::German)};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QStringList shown;

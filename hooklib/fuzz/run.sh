@@ -2,7 +2,9 @@
 # Builds the record fuzzer with clang's libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs it for SECONDS seconds.
 #   hooklib/fuzz/run.sh SECONDS [WORK_DIR]
-# The corpus is kept in WORK_DIR (default: /tmp/dravik-fuzz) between runs.
+# The corpus is kept in WORK_DIR (default: /tmp/dravik-fuzz) between runs and
+# starts from the records record_seeds.cpp writes. In the Winkora tree,
+# scripts/fuzz.sh builds and runs this fuzzer with the others.
 set -euo pipefail
 seconds=${1:?usage: run.sh SECONDS [WORK_DIR]}
 work=${2:-/tmp/dravik-fuzz}
@@ -16,5 +18,7 @@ mkdir -p "$work/corpus"
     -I"$core" "$here/record_fuzz.cpp" "$core/record.cpp" "$core/classify.cpp" "$core/menu_item.cpp" \
     "$core/caption.cpp" "$core/enlarge.cpp" \
     -o "$work/record_fuzz"
+"$cxx" -std=c++20 -O1 -Wall -Wextra -I"$core" "$here/record_seeds.cpp" "$core/menu_item.cpp" -o "$work/record_seeds"
+"$work/record_seeds" "$work/corpus"
 cd "$work"
 ./record_fuzz -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 corpus
