@@ -438,8 +438,7 @@ private:
     void programFiles()
     {
         Findings f(m_report, QStringLiteral("Programmordner"));
-        const QString hallo = inFolder(QStringLiteral("HALLO.BMP"));
-        if (loadPicture(hallo).isNull())
+        if (loadPicture(pathInFolder(m_folder, QStringLiteral("HALLO.BMP"))).isNull())
             f.hint(QStringLiteral("HALLO.BMP"), QStringLiteral("fehlt, die Anmeldung zeigt kein Bild"));
         if (!QFileInfo::exists(inFolder(QString::fromLatin1(kHelpTextFileName)))) {
             f.hint(QString::fromLatin1(kHelpTextFileName), QStringLiteral("fehlt, die Hilfe bleibt leer"));
