@@ -23,8 +23,9 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_imgHallo = new QLabel(this);
     m_imgHallo->setObjectName(QStringLiteral("imgHallo"));
     placeTwips(m_imgHallo, 0, 0, 6024, 3888);
-    QImage hallo = pictureAtSizeKept(state.programFolder + QStringLiteral("\\HALLO.BMP"), m_imgHallo->size(),
-                                     ImageCache::user());
+    // A link out of the program folder shows nothing, as a missing picture.
+    QImage hallo = pictureAtSizeKept(pathInFolder(state.programFolder, QStringLiteral("HALLO.BMP")),
+                                     m_imgHallo->size(), ImageCache::user());
     if (!hallo.isNull())
         m_imgHallo->setPixmap(QPixmap::fromImage(std::move(hallo)));
 

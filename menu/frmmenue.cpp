@@ -463,7 +463,7 @@ void frmMenue::startLesson()
     unsetCursor();
     if (started == LessonRunner::Start::Refused)
         return;
-    if (started == LessonRunner::Start::NoQuestions) {
+    if (started == LessonRunner::Start::NoQuestions || started == LessonRunner::Start::Failed) {
         // No grid of buttons that open nothing: the lesson pictures come back.
         showFrame(m_fraFragen, false);
         showFrame(m_framenue, true);

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdlib>
+#include <optional>
+
 #ifndef Q_OS_WIN
 #include <QHash>
 #include <QMutex>
@@ -176,5 +179,117 @@ QString nativePath(const QString& windowsPath)
 }
 
 #endif
+
+namespace {
+
+// The path with every link followed; empty when it does not exist or a link
+// cannot be followed. (QFileInfo gives a looping link back as it is.)
+QString canonical(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).canonicalFilePath();
+#else
+    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString result = QFile::decodeName(resolved);
+    std::free(resolved);
+    return result;
+#endif
+}
+
+// The path as the system reaches it: everything that exists with its links
+// followed, the rest as written with its ".." taken off; nullopt for a link
+// that cannot be followed (dangling or a loop).
+std::optional<QString> reachedPath(const QString& nativeText)
+{
+    QString path = QDir::fromNativeSeparators(nativeText);
+    if (QDir::isRelativePath(path))
+        path = QDir::currentPath() + u'/' + path;
+    if (const QString whole = canonical(path); !whole.isEmpty())
+        return whole;
+
+    // The root as written ("/", "C:/", "//server/share/"), the rest walked
+    // one name at a time.
+    qsizetype rootLength = path.startsWith(QStringLiteral("//")) ? path.indexOf(u'/', path.indexOf(u'/', 2) + 1) + 1
+                           : path.size() >= 3 && path[1] == u':' ? 3
+                                                                 : 1;
+    if (rootLength <= 0)
+        rootLength = path.size();
+    QString reached = path.left(rootLength);
+    const auto join = [](const QString& folder, const QString& name) {
+        return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    };
+    QStringList missing; // names below `reached` that do not exist
+    for (const QString& name : path.mid(rootLength).split(u'/', Qt::SkipEmptyParts)) {
+        if (name == u".")
+            continue;
+        if (name == u"..") {
+            if (!missing.isEmpty())
+                missing.removeLast();
+            else if (const QString up = QFileInfo(reached).path(); up.size() < reached.size())
+                reached = up; // `reached` has its links resolved, so its parent is the real one
+            continue;
+        }
+        if (!missing.isEmpty()) {
+            missing.append(name);
+            continue;
+        }
+        const QString next = join(reached, name);
+        if (const QString real = canonical(next); !real.isEmpty())
+            reached = real;
+        else if (QFileInfo(next).isSymLink())
+            return std::nullopt;
+        else
+            missing.append(name);
+    }
+    for (const QString& name : missing)
+        reached = join(reached, name);
+    return reached;
+}
+
+bool isAbsoluteText(const QString& text)
+{
+    return text.startsWith(u'\\') || text.startsWith(u'/') || text.contains(u':');
+}
+
+} // namespace
+
+bool liesWithin(const QString& folder, const QString& path)
+{
+    const auto inside = reachedPath(nativePath(folder));
+    const auto reached = reachedPath(nativePath(path));
+    if (!inside || !reached)
+        return false;
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (reached->compare(*inside, cs) == 0)
+        return true;
+    const QString prefix = inside->endsWith(u'/') ? *inside : *inside + u'/';
+    return reached->startsWith(prefix, cs);
+}
+
+namespace {
+
+QString joined(const QString& folder, const QString& text)
+{
+    return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder + text : folder + u'\\' + text;
+}
+
+} // namespace
+
+bool staysInFolder(const QString& folder, const QString& text)
+{
+    return !isAbsoluteText(text) && liesWithin(folder, joined(folder, text));
+}
+
+QString pathInFolder(const QString& folder, const QString& text)
+{
+    const QString path = joined(folder, text);
+    return !isAbsoluteText(text) && liesWithin(folder, path) ? path : QString();
+}
 
 } // namespace wk

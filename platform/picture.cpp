@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -95,6 +97,15 @@ namespace {
 bool namesAFile(const QString& windowsPath)
 {
     return !windowsPath.trimmed().isEmpty() && !isPictureStoreName(windowsPath);
+}
+
+// Whether the drawing beside a picture lies in the picture's folder: one
+// that is a link elsewhere is no drawing of the course.
+bool drawingBeside(const QString& windowsPath)
+{
+    const qsizetype cut = std::max(windowsPath.lastIndexOf(u'\\'), windowsPath.lastIndexOf(u'/'));
+    const QString folder = cut < 0 ? QStringLiteral(".") : windowsPath.left(cut + 1);
+    return staysInFolder(folder, windowsPath.mid(cut + 1) + QStringLiteral(".svg"));
 }
 } // namespace
 
@@ -180,7 +191,7 @@ QImage pictureAtSize(const QString& windowsPath, const QImage& bitmap, QSize siz
         return {};
     if (namesAFile(windowsPath)) {
         const QString drawing = nativePath(windowsPath + QStringLiteral(".svg"));
-        const QByteArray version = fileVersion(drawing);
+        const QByteArray version = drawingBeside(windowsPath) ? fileVersion(drawing) : QByteArray();
         // Drawn once per size and file state in this run, like the bitmaps.
         static QMutex lock;
         static QHash<QString, KeptPicture> drawn;
@@ -233,7 +244,8 @@ QImage pictureAtSizeKept(const QString& windowsPath, QSize size, const ImageCach
     if (size.isEmpty() || !namesAFile(windowsPath))
         return {};
     const QString path = nativePath(windowsPath);
-    const QString drawing = nativePath(windowsPath + QStringLiteral(".svg"));
+    const QString drawing =
+        drawingBeside(windowsPath) ? nativePath(windowsPath + QStringLiteral(".svg")) : QString();
     const QByteArray bitmapVersion = fileVersion(path);
     if (bitmapVersion.isEmpty())
         return {};

@@ -14,7 +14,12 @@ namespace {
 
 bool fileExists(const QString& windowsPath)
 {
-    return QFileInfo(nativePath(windowsPath)).isFile();
+    return !windowsPath.isEmpty() && QFileInfo(nativePath(windowsPath)).isFile();
+}
+
+QString fileNameOf(const QString& windowsPath)
+{
+    return windowsPath.section(u'\\', -1).section(u'/', -1);
 }
 
 } // namespace
@@ -27,6 +32,24 @@ LessonRunner::LessonRunner(ProgramState& state, Prompt& prompt, RunnerWindows& w
 QString LessonRunner::noQuestionsMessage()
 {
     return QStringLiteral("Bitte <Neu> wählen, da die Lektion keine Fragen enthält.");
+}
+
+QString LessonRunner::damagedLessonMessage(const QString& fileName)
+{
+    return QStringLiteral("Die Lektionsdatei ") + fileName
+        + QStringLiteral(" ist unvollständig oder beschädigt und lässt sich nicht öffnen. Bitte wähle eine andere "
+                         "Lektion.");
+}
+
+QString LessonRunner::missingGridPictureMessage(const QString& pictureName)
+{
+    return QStringLiteral("Das Bild ") + pictureName
+        + QStringLiteral(" dieser Lektion fehlt, darum lässt sie sich nicht öffnen. Bitte wähle eine andere Lektion.");
+}
+
+QString LessonRunner::programFolderFallback() const
+{
+    return (m_state.programFolder + u'\\').toUpper();
 }
 
 QString LessonRunner::passwordPrompt()
@@ -61,18 +84,32 @@ LessonRunner::Start LessonRunner::start()
     const ErrorFile errorFile(m_state.workingFolder);
     const bool isErrorFile = errorFile.isErrorFile(m_state.lessonFilePath);
     LessonResult read = readLesson(m_state.lessonFilePath, m_state.programFolder, isErrorFile);
-    if (!read.lesson)
-        return Start::Failed; // the grid stays as it is; "Neu" or "Ende" lead on
+    if (!read.lesson) {
+        // A lesson file cut short (a copy broken off, a full stick) would
+        // otherwise leave a grid of buttons that open nothing.
+        m_prompt.message(damagedLessonMessage(fileNameOf(m_state.lessonFilePath)), PromptIcon::Critical);
+        return Start::Failed;
+    }
     Lesson& lesson = *read.lesson;
 
-    if (!lesson.fullPointsPicture.isEmpty() && !fileExists(lesson.questionFolder + lesson.fullPointsPicture))
+    // A question folder outside the program folder is one whose files cannot
+    // be opened: the program folder stands in, as for a course copied
+    // without its question folder, and nothing outside is ever read.
+    if (!liesWithin(m_state.programFolder, lesson.questionFolder))
+        lesson.questionFolder = programFolderFallback();
+
+    const auto inFolder = [&lesson](const QString& name) { return pathInFolder(lesson.questionFolder, name); };
+    if (!lesson.fullPointsPicture.isEmpty() && !fileExists(inFolder(lesson.fullPointsPicture)))
         lesson.fullPointsPicture.clear();
-    if (!lesson.noPointsPicture.isEmpty() && !fileExists(lesson.questionFolder + lesson.noPointsPicture))
+    if (!lesson.noPointsPicture.isEmpty() && !fileExists(inFolder(lesson.noPointsPicture)))
         lesson.noPointsPicture.clear();
     if (!lesson.gridPicture.isEmpty()) {
-        m_gridPicture = nativePath(lesson.questionFolder + lesson.gridPicture);
-        if (!QFileInfo(m_gridPicture).isFile())
+        m_gridPicture = nativePath(inFolder(lesson.gridPicture));
+        if (!QFileInfo(m_gridPicture).isFile()) {
+            m_gridPicture.clear();
+            m_prompt.message(missingGridPictureMessage(lesson.gridPicture), PromptIcon::Critical);
             return Start::Failed;
+        }
     }
 
     for (const QString& name : lesson.skipped)
@@ -97,8 +134,8 @@ LessonRunner::Start LessonRunner::start()
     // A course copied without its question folder still runs when the files
     // lie in the program folder.
     for (const QString& name : l.questions) {
-        if (!fileExists(l.questionFolder + name)) {
-            m_state.lesson.questionFolder = (m_state.programFolder + u'\\').toUpper();
+        if (!fileExists(pathInFolder(l.questionFolder, name))) {
+            m_state.lesson.questionFolder = programFolderFallback();
             break;
         }
     }

@@ -46,6 +46,8 @@ public:
         bool enabled = true;
         Caption caption = Caption::Black;
     };
+    // Failed: the lesson file or its grid picture could not be read; the
+    // pupil has been told.
     enum class Start { Started, Failed, NoQuestions, Refused };
 
     LessonRunner(ProgramState& state, Prompt& prompt, RunnerWindows& windows);
@@ -66,6 +68,9 @@ public:
     bool gridPictureShown() const { return m_gridPictureShown; }
 
     static QString noQuestionsMessage();
+    // Why a lesson does not start; the menu shows the lesson pictures again.
+    static QString damagedLessonMessage(const QString& fileName);
+    static QString missingGridPictureMessage(const QString& pictureName);
     static QString passwordPrompt();
     static QString passwordTitle();
     static QString intruderMessage();
@@ -74,6 +79,7 @@ public:
 private:
     bool checkPassword();
     QString errorFilePath() const;
+    QString programFolderFallback() const;
 
     ProgramState& m_state;
     Prompt& m_prompt;

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "files.h"
 #include "helpfile.h"
+#include "paths.h"
 #include "picture.h"
 
 #include <QDir>
@@ -333,6 +334,8 @@ std::optional<Lesson> lessonOf(const SourceLesson& lesson, QString* error)
 QString questionFolderPath(const QString& folder, const SourceLesson& lesson)
 {
     QString f = lesson.head.value(QStringLiteral("Fragenordner")).toString();
+    if (!staysInFolder(folder, f))
+        return {};
     f.replace(u'\\', u'/');
     return QDir::cleanPath(QDir(folder).filePath(f));
 }
@@ -344,6 +347,8 @@ namespace {
 QSet<QString> pictureNames(const QString& questionFolder)
 {
     QSet<QString> names;
+    if (questionFolder.isEmpty())
+        return names;
     for (const QString& f : QDir(questionFolder).entryList(QDir::Files)) {
         const QString upper = f.toUpper();
         names.insert(upper);
@@ -380,14 +385,20 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
         f.error(QStringLiteral("Fragen"), QStringLiteral("mehr als %1 Fragen").arg(kMaxQuestions));
     const QString questionFolder = questionFolderPath(folder, lesson);
     const QSet<QString> names = pictureNames(questionFolder);
-    const QString relative = lesson.head.value(QStringLiteral("Fragenordner")).toString();
-    if (relative.contains(u':') || relative.startsWith(u'\\') || relative.startsWith(u'/')
-        || QString(relative).replace(u'\\', u'/').split(u'/').contains(QStringLiteral("..")))
-        f.error(QStringLiteral("Fragenordner"), QStringLiteral("muss ein Ordner im Programmordner sein"));
+    if (questionFolder.isEmpty())
+        f.error(QStringLiteral("Fragenordner"), folderOutsideText());
+    // A name that leads out of the question folder is never in it: say why.
+    const auto pictureProblem = [&](const QString& name) -> std::optional<QString> {
+        if (!questionFolder.isEmpty() && !name.trimmed().isEmpty() && !staysInFolder(questionFolder, name))
+            return fileOutsideText(name);
+        if (!holdsPicture(names, name))
+            return QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name);
+        return std::nullopt;
+    };
     for (const char* field : {"Rasterbild", "Bild volle Punkte", "Bild keine Punkte", "Textur"}) {
         const QString name = lesson.head.value(QString::fromUtf8(field)).toString();
-        if (!holdsPicture(names, name))
-            f.error(QString::fromUtf8(field), QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name));
+        if (const auto problem = pictureProblem(name))
+            f.error(QString::fromUtf8(field), *problem);
     }
     const LessonContext context = l ? LessonContext{l->head.lessonMode() == LessonMode::Test, l->head.tipsAllowed()}
                                     : LessonContext{};
@@ -410,9 +421,8 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
             if (isPictureStoreName(name))
                 found.append(Finding{Finding::Level::Error, field,
                               QStringLiteral("„%1“ meint den Bildspeicher, den es nicht gibt").arg(name)});
-            else if (!holdsPicture(names, name))
-                found.append(Finding{Finding::Level::Error, field,
-                              QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name)});
+            else if (const auto problem = pictureProblem(name))
+                found.append(Finding{Finding::Level::Error, field, *problem});
         }
         possible = possible && check.points ? std::optional<double>(*possible + *check.points) : std::nullopt;
         result.questions.append(found);
@@ -451,7 +461,9 @@ QList<CourseText> sourceTexts(const CourseSource& course)
             texts.append({file, field, text});
         const QString folder = l.head.value(QStringLiteral("Fragenordner")).toString();
         // The lexicon is read by the pupil as well.
-        if (!lesson->lexiconFile.trimmed().isEmpty()) {
+        const QString questionFolder = questionFolderPath(course.folder, l);
+        if (!lesson->lexiconFile.trimmed().isEmpty() && !questionFolder.isEmpty()
+            && staysInFolder(questionFolder, lesson->lexiconFile)) {
             if (const auto lexicon = sourceTextFile(course.folder, folder + lesson->lexiconFile))
                 texts.append({folder + lesson->lexiconFile, {}, *lexicon});
         }

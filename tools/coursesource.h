@@ -70,7 +70,9 @@ QString saveSourceLesson(const QString& folder, const SourceLesson& lesson);
 // when a field has the wrong kind.
 std::optional<Lesson> lessonOf(const SourceLesson& lesson, QString* error = nullptr);
 
-// The native question folder of a lesson inside the source folder.
+// The native question folder of a lesson inside the source folder; empty
+// when the lesson's "Fragenordner" leads out of it (see staysInFolder()),
+// so that nothing is read, created or deleted there.
 QString questionFolderPath(const QString& folder, const SourceLesson& lesson);
 // Whether the source holds a picture under that name (as it is, or as a
 // drawing NAME.svg), matched without regard to case.

@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -62,14 +63,6 @@ QString lf(const QByteArray& bytes)
     return t;
 }
 
-bool isAbsoluteOrEscaping(const QString& windowsFolder)
-{
-    if (windowsFolder.contains(u':') || windowsFolder.startsWith(u'\\') || windowsFolder.startsWith(u'/'))
-        return true;
-    const QStringList parts = QString(windowsFolder).replace(u'\\', u'/').split(u'/');
-    return parts.contains(QStringLiteral(".."));
-}
-
 QString nativeFolder(const QString& windowsFolder)
 {
     QString f = windowsFolder;
@@ -91,14 +84,14 @@ public:
     void run()
     {
         if (!QFileInfo(m_source).isDir()) {
-            m_report.errors.append(QStringLiteral("%1: Quellordner nicht gefunden").arg(m_source));
+            m_report.error(QStringLiteral("%1: Quellordner nicht gefunden").arg(m_source));
             return;
         }
         if (!QDir().mkpath(m_target)) {
-            m_report.errors.append(QStringLiteral("%1: Zielordner lässt sich nicht anlegen").arg(m_target));
+            m_report.error(QStringLiteral("%1: Zielordner lässt sich nicht anlegen").arg(m_target));
             return;
         }
-        copyFolder(m_source, m_target, true);
+        copyFolder(m_source, m_target, true, {QFileInfo(m_source).canonicalFilePath()});
     }
 
 private:
@@ -110,27 +103,52 @@ private:
             return;
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!replaceFile(path, bytes))
-            m_report.errors.append(QStringLiteral("%1: lässt sich nicht schreiben").arg(path));
+            m_report.error(QStringLiteral("%1: lässt sich nicht schreiben").arg(path));
     }
 
-    void copyFolder(const QString& from, const QString& to, bool top)
+    // Copies a folder of the source. A link is followed only while it stays
+    // in the source: a course passed between schools must not carry a
+    // teacher's or the system's files along, and a link back to a folder
+    // it lies in (schleife -> ..) would copy the course into itself
+    // without end.
+    void copyFolder(const QString& from, const QString& to, bool top, const QStringList& within)
     {
-        const QFileInfoList entries =
-            QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QFileInfoList entries = QDir(from).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& e : entries) {
             const QString name = e.fileName();
-            if (e.isDir())
-                copyFolder(e.filePath(), to + u'/' + name, false);
-            else if (top && name.endsWith(QStringLiteral(".json")))
+            if (e.isSymLink() && !e.exists()) {
+                m_report.error(
+                    QStringLiteral("%1: Verweis ins Leere oder im Kreis, wird nicht kopiert").arg(e.filePath()));
+                continue;
+            }
+            if (e.isSymLink() && !liesWithin(m_source, e.filePath())) {
+                m_report.error(QStringLiteral("%1: Verweis aus dem Quellordner hinaus (auf %2), wird nicht kopiert")
+                                   .arg(e.filePath(), e.symLinkTarget()));
+                continue;
+            }
+            if (e.isDir()) {
+                const QString real = e.canonicalFilePath();
+                if (within.contains(real)) {
+                    m_report.error(QStringLiteral("%1: Verweis auf einen Ordner, in dem er selbst liegt (Schleife), "
+                                                  "wird nicht kopiert")
+                                       .arg(e.filePath()));
+                    continue;
+                }
+                copyFolder(e.filePath(), to + u'/' + name, false, within + QStringList{real});
+            } else if (!e.isFile()) {
+                m_report.error(QStringLiteral("%1: keine gewöhnliche Datei, wird nicht kopiert").arg(e.filePath()));
+            } else if (top && name.endsWith(QStringLiteral(".json"))) {
                 lesson(e, to);
-            else if (name.endsWith(QStringLiteral(".svg")))
+            } else if (name.endsWith(QStringLiteral(".svg"))) {
                 picture(e, to + u'/' + name.chopped(4));
-            else if (name.endsWith(QStringLiteral(".utf8")))
+            } else if (name.endsWith(QStringLiteral(".utf8"))) {
                 text(e, to + u'/' + name.chopped(5));
-            else if (const auto bytes = readFile(e.filePath(), kMaxSourceBytes))
+            } else if (const auto bytes = readFile(e.filePath(), kMaxSourceBytes)) {
                 write(to + u'/' + name, *bytes);
-            else
-                m_report.errors.append(QStringLiteral("%1: lässt sich nicht lesen").arg(e.filePath()));
+            } else {
+                m_report.error(QStringLiteral("%1: lässt sich nicht lesen").arg(e.filePath()));
+            }
         }
     }
 
@@ -139,11 +157,11 @@ private:
         QSvgRenderer svg(source.filePath());
         const QString format = QFileInfo(target).suffix().toUpper();
         if (!svg.isValid() || svg.defaultSize().isEmpty()) {
-            m_report.errors.append(QStringLiteral("%1: keine gültige SVG-Zeichnung").arg(source.filePath()));
+            m_report.error(QStringLiteral("%1: keine gültige SVG-Zeichnung").arg(source.filePath()));
             return;
         }
         if (format != u"BMP" && format != u"JPG" && format != u"PNG") {
-            m_report.errors.append(
+            m_report.error(
                 QStringLiteral("%1: Zielname muss auf .BMP, .JPG oder .PNG enden").arg(source.filePath()));
             return;
         }
@@ -171,13 +189,13 @@ private:
     {
         const auto bytes = readFile(source.filePath(), kMaxSourceBytes);
         if (!bytes) {
-            m_report.errors.append(QStringLiteral("%1: lässt sich nicht lesen").arg(source.filePath()));
+            m_report.error(QStringLiteral("%1: lässt sich nicht lesen").arg(source.filePath()));
             return;
         }
         const QString content = QString::fromUtf8(*bytes);
         if (const auto ch = firstUnstorable(content)) {
             const int line = content.left(content.indexOf(*ch)).count(u'\n') + 1;
-            m_report.errors.append(QStringLiteral("%1: Zeile %2: das Zeichen „%3“ gibt es in Windows-1252 nicht")
+            m_report.error(QStringLiteral("%1: Zeile %2: das Zeichen „%3“ gibt es in Windows-1252 nicht")
                                        .arg(source.filePath())
                                        .arg(line)
                                        .arg(*ch));
@@ -196,7 +214,7 @@ private:
         const QJsonDocument doc = bytes ? QJsonDocument::fromJson(*bytes, &parseError) : QJsonDocument();
         if (!bytes || !doc.isObject()) {
             const int line = bytes ? bytes->left(parseError.offset).count('\n') + 1 : 0;
-            m_report.errors.append(bytes ? QStringLiteral("%1: Zeile %2: kein gültiges JSON-Objekt (%3)")
+            m_report.error(bytes ? QStringLiteral("%1: Zeile %2: kein gültiges JSON-Objekt (%3)")
                                                .arg(where)
                                                .arg(line)
                                                .arg(jsonErrorText(parseError))
@@ -208,18 +226,31 @@ private:
         FromJson json(object);
         visitLesson(l, json);
         if (!json.ok()) {
-            m_report.errors.append(where + QStringLiteral(": ") + json.error());
+            m_report.error(where + QStringLiteral(": ") + json.error());
             return;
         }
         for (const QString& key : json.unknownKeys({QStringLiteral("Fragen")}))
-            m_report.errors.append(QStringLiteral("%1: unbekanntes Feld „%2“").arg(where, key));
-        if (isAbsoluteOrEscaping(l.questionFolder)) {
-            m_report.errors.append(
-                QStringLiteral("%1: Feld „Fragenordner“: muss ein Ordner im Programmordner sein").arg(where));
+            m_report.error(QStringLiteral("%1: unbekanntes Feld „%2“").arg(where, key));
+        if (!staysInFolder(m_source, l.questionFolder)) {
+            m_report.error(QStringLiteral("%1: Feld „Fragenordner“: %2").arg(where, folderOutsideText()));
             return;
         }
         const QString folder = nativeFolder(l.questionFolder);
         const QString questionDir = folder.isEmpty() ? to : to + u'/' + folder;
+        const QString sourceQuestionDir = folder.isEmpty() ? m_source : m_source + u'/' + folder;
+        // A picture that leads out of the question folder would show the
+        // pupil a file that is no part of the course.
+        const auto pictures = [&](const QString& file, const Pictures& names) {
+            for (const auto& [field, picture] : names) {
+                if (!picture.trimmed().isEmpty() && !staysInFolder(sourceQuestionDir, picture))
+                    m_report.error(QStringLiteral("%1: Feld „%2“: %3").arg(file, field, fileOutsideText(picture)));
+            }
+        };
+        pictures(where, {{QStringLiteral("Rasterbild"), l.gridPicture},
+                         {QStringLiteral("Bild volle Punkte"), l.fullPointsPicture},
+                         {QStringLiteral("Bild keine Punkte"), l.noPointsPicture},
+                         {QStringLiteral("Textur"), l.texturePicture},
+                         {QStringLiteral("Lexikon"), l.lexiconFile}});
 
         QSet<QString> seen;
         for (const QJsonValue& entry : object.value(QStringLiteral("Fragen")).toArray()) {
@@ -227,12 +258,12 @@ private:
             const QString name = entry.isString() ? entry.toString() : q.value(QStringLiteral("Datei")).toString();
             const QString qwhere = where + QStringLiteral(": ") + (name.isEmpty() ? QStringLiteral("Frage") : name);
             if (name.isEmpty() || name.contains(u'\\') || name.contains(u'/') || firstUnstorable(name)) {
-                m_report.errors.append(qwhere + QStringLiteral(": Feld „Datei“: ein Dateiname ohne Ordner fehlt"));
+                m_report.error(qwhere + QStringLiteral(": Feld „Datei“: ein Dateiname ohne Ordner fehlt"));
                 continue;
             }
             const TypeOps* type = typeOf(name);
             if (!type) {
-                m_report.errors.append(
+                m_report.error(
                     qwhere + QStringLiteral(": der letzte Buchstabe muss ein Fragetyp sein (0, 1, 2, 3, 4, 6, 7, 9)"));
                 continue;
             }
@@ -240,22 +271,26 @@ private:
             if (entry.isString())
                 continue; // the file comes as it is from the question folder
             if (seen.contains(name.toUpper())) {
-                m_report.errors.append(qwhere + QStringLiteral(": die Datei kommt zweimal vor"));
+                m_report.error(qwhere + QStringLiteral(": die Datei kommt zweimal vor"));
                 continue;
             }
             seen.insert(name.toUpper());
             QString error;
             const auto file = type->fromJson(q, error);
             if (!file) {
-                m_report.errors.append(qwhere + QStringLiteral(": ") + error);
+                m_report.error(qwhere + QStringLiteral(": ") + error);
                 continue;
             }
+            Findings unused;
+            Pictures names;
+            type->check(*file, unused, names);
+            pictures(qwhere, names);
             // Two lessons may share a question folder; a file that one of
             // them defines differently would silently replace the other's.
             const QString key = folder.toUpper() + u'/' + name.toUpper();
             if (const auto earlier = m_defined.find(key); earlier != m_defined.end()) {
                 if (earlier->second.second != *file) {
-                    m_report.errors.append(
+                    m_report.error(
                         QStringLiteral("%1: die Fragedatei %2 ist in %3 anders festgelegt; beide schreiben dieselbe "
                                        "Datei, eine Lektion bekäme die falsche Frage")
                             .arg(qwhere, l.questionFolder + name, earlier->second.first));
@@ -268,7 +303,7 @@ private:
             ++m_report.questions;
         }
         if (l.questions.size() > kMaxQuestions)
-            m_report.errors.append(QStringLiteral("%1: mehr als %2 Fragen").arg(where).arg(kMaxQuestions));
+            m_report.error(QStringLiteral("%1: mehr als %2 Fragen").arg(where).arg(kMaxQuestions));
         write(to + u'/' + source.completeBaseName() + QStringLiteral(".VEK"), writeLesson(l));
         ++m_report.lessons;
     }
@@ -288,7 +323,7 @@ public:
     void run()
     {
         if (!QFileInfo(m_folder).isDir()) {
-            m_report.errors.append(QStringLiteral("%1: Ordner nicht gefunden").arg(m_folder));
+            m_report.error(QStringLiteral("%1: Ordner nicht gefunden").arg(m_folder));
             return;
         }
         for (int k = 0; k < 6; ++k)
@@ -310,6 +345,8 @@ private:
         ++m_report.pictures;
         if (isPictureStoreName(name))
             f.error(field, QStringLiteral("„%1“ meint den Bildspeicher, den es nicht gibt").arg(name));
+        else if (!staysInFolder(folder, name))
+            f.error(field, fileOutsideText(name));
         else if (loadPicture(folder + name.toUpper()).isNull())
             f.error(field, QStringLiteral("Bild „%1“ fehlt oder lässt sich nicht laden").arg(name));
     }
@@ -333,6 +370,11 @@ private:
         texts(fileName, lessonTexts(l));
         checkLessonHead(l, f);
         const QString folder = l.questionFolder;
+        // What the lesson file says, as the pupil program takes it.
+        if (!staysInFolder(m_folder, folder.mid(m_folder.size() + 1))) {
+            f.error(QStringLiteral("Fragenordner"), folderOutsideText());
+            return;
+        }
         if (!QFileInfo(nativePath(folder)).isDir()) {
             f.error(QStringLiteral("Fragenordner"), QStringLiteral("Ordner „%1“ fehlt").arg(folder));
             return;
@@ -341,7 +383,9 @@ private:
         picture(f, QStringLiteral("Bild volle Punkte"), folder, l.fullPointsPicture);
         picture(f, QStringLiteral("Bild keine Punkte"), folder, l.noPointsPicture);
         picture(f, QStringLiteral("Textur"), folder, l.texturePicture);
-        if (!l.lexiconFile.trimmed().isEmpty()) {
+        if (!l.lexiconFile.trimmed().isEmpty() && !staysInFolder(folder, l.lexiconFile)) {
+            f.error(QStringLiteral("Lexikon"), fileOutsideText(l.lexiconFile));
+        } else if (!l.lexiconFile.trimmed().isEmpty()) {
             if (const auto lexicon = readFile(nativePath(folder + l.lexiconFile), kMaxSourceBytes))
                 m_texts.append({folder.mid(m_folder.size() + 1) + l.lexiconFile, {}, fromCp1252(*lexicon)});
             else
@@ -365,6 +409,10 @@ private:
         Findings f(m_report, relative + name);
         f.testLesson = test;
         f.tips = tips;
+        if (!staysInFolder(folder, name)) {
+            f.error({}, fileOutsideText(name));
+            return std::nullopt;
+        }
         const auto bytes = qf::readQuestionBytes(folder + name);
         if (!bytes) {
             f.error({}, QStringLiteral("Fragedatei fehlt"));
@@ -391,8 +439,7 @@ private:
     void programFiles()
     {
         Findings f(m_report, QStringLiteral("Programmordner"));
-        const QString hallo = inFolder(QStringLiteral("HALLO.BMP"));
-        if (loadPicture(hallo).isNull())
+        if (loadPicture(pathInFolder(m_folder, QStringLiteral("HALLO.BMP"))).isNull())
             f.hint(QStringLiteral("HALLO.BMP"), QStringLiteral("fehlt, die Anmeldung zeigt kein Bild"));
         if (!QFileInfo::exists(inFolder(QString::fromLatin1(kHelpTextFileName)))) {
             f.hint(QString::fromLatin1(kHelpTextFileName), QStringLiteral("fehlt, die Hilfe bleibt leer"));
@@ -485,7 +532,8 @@ DumpResult dumpFile(const QString& path)
         visitLesson(*r.lesson, json);
         QJsonObject object = json.object();
         const QString folder = r.lesson->questionFolder;
-        const QString base = isAbsoluteOrEscaping(folder) ? folder : info.absolutePath() + u'\\' + folder;
+        // An error file stores its folder whole; a lesson's is beside it.
+        const QString base = QDir::isAbsolutePath(nativePath(folder)) ? folder : info.absolutePath() + u'\\' + folder;
         QJsonArray questions;
         for (const QString& q : r.lesson->questions) {
             QString error;
@@ -589,10 +637,11 @@ int runCourseTool(const QStringList& arguments, QTextStream& out, QTextStream& e
             err << "Warnung: " << w << '\n';
         for (const QString& h : r.hints)
             err << "Hinweis: " << h << '\n';
+        const QLocale german(QLocale::German);
         if (!r.errors.isEmpty())
-            err << r.errors.size() << " Fehler gefunden.\n";
+            err << german.toString(r.errorCount()) << " Fehler gefunden.\n";
         else if (!r.warnings.isEmpty())
-            err << r.warnings.size() << (r.warnings.size() == 1 ? " Warnung" : " Warnungen")
+            err << german.toString(r.warningCount()) << (r.warningCount() == 1 ? " Warnung" : " Warnungen")
                 << " gefunden: Fallen, in die Schülerinnen und Schüler beim Üben geraten.\n";
         else
             out << done.arg(r.lessons).arg(r.questions).arg(r.pictures) << '\n';

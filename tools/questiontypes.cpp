@@ -416,6 +416,16 @@ void checkQuestion(const InfoPage& q, Findings& f, Pictures& p)
 
 } // namespace
 
+QString folderOutsideText()
+{
+    return QStringLiteral("muss ein Ordner im Programmordner sein");
+}
+
+QString fileOutsideText(const QString& name)
+{
+    return QStringLiteral("„%1“ liegt außerhalb des Fragenordners").arg(name);
+}
+
 void Findings::add(Finding::Level level, const QString& field, const QString& text)
 {
     m_list.append({level, field, text});
@@ -424,9 +434,9 @@ void Findings::add(Finding::Level level, const QString& field, const QString& te
     const QString line = field.isEmpty() ? m_file + QStringLiteral(": ") + text
                                          : m_file + QStringLiteral(": ") + field + QStringLiteral(": ") + text;
     switch (level) {
-    case Finding::Level::Error: m_report->errors.append(line); break;
-    case Finding::Level::Warning: m_report->warnings.append(line); break;
-    case Finding::Level::Hint: m_report->hints.append(line); break;
+    case Finding::Level::Error: m_report->error(line); break;
+    case Finding::Level::Warning: m_report->warning(line); break;
+    case Finding::Level::Hint: m_report->hint(line); break;
     }
 }
 

@@ -139,6 +139,12 @@ void visitLesson(L& l, V& v)
     v.text("frei 8.5", l.reserved85);
 }
 
+// The words of every course check for a path that leads out of its folder
+// (see staysInFolder()): a question folder out of the course, a picture or
+// file out of the question folder.
+QString folderOutsideText();
+QString fileOutsideText(const QString& name);
+
 // Why a JSON text could not be read, in German for the teacher.
 QString jsonErrorText(const QJsonParseError& error);
 

@@ -122,13 +122,15 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
 bool frm0::load()
 {
     const QString path = m_state.lesson.questionFolder + m_state.lesson.questions.value(m_state.currentQuestion);
-    const auto bytes = readFile(nativePath(path));
+    const auto bytes = readFile(nativePath(pathInFolder(m_state.lesson.questionFolder,
+                                                        m_state.lesson.questions.value(m_state.currentQuestion))));
     auto read = bytes ? readInfoPage(*bytes) : qf::ReadResult<InfoPage>{};
     bool ok = read.question.has_value();
     if (ok) {
         m_file = std::move(*read.question);
         const QString firstPicture = m_file.pages[0].picture.trimmed();
-        if (!firstPicture.isEmpty() && loadPicture(m_state.lesson.questionFolder + firstPicture.toUpper()).isNull())
+        if (!firstPicture.isEmpty()
+            && loadPicture(pathInFolder(m_state.lesson.questionFolder, firstPicture.toUpper())).isNull())
             ok = false;
     }
     if (!ok) {
@@ -162,7 +164,7 @@ void frm0::showPage()
     const QString name = page.picture.trimmed();
     m_pic1->clear();
     if (!name.isEmpty()) {
-        const QString path = m_state.lesson.questionFolder + name.toUpper();
+        const QString path = pathInFolder(m_state.lesson.questionFolder, name.toUpper());
         const QImage image = loadPicture(path);
         if (!image.isNull()) {
             const QRectF place = info::picturePlace(QSizeF(image.width() * 15.0, image.height() * 15.0), top);

@@ -1,5 +1,6 @@
 #include "pictureviewers.h"
 
+#include "paths.h"
 #include "picture.h"
 #include "programstate.h"
 #include "prompt.h"
@@ -79,7 +80,7 @@ void PictureViewer::setPicture(const QString& windowsPath, const QImage& bitmap,
 
 bool PictureViewer::loadNamed(const QString& name)
 {
-    const QString path = m_state.lesson.questionFolder + name.toUpper();
+    const QString path = pathInFolder(m_state.lesson.questionFolder, name.toUpper());
     const QImage image = loadPicture(path);
     if (image.isNull())
         return false;

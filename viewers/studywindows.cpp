@@ -107,8 +107,9 @@ void NotesWindow::save()
 void showLexicon(ProgramState& state, Prompt& prompt, QWidget* parent)
 {
     const QString file = state.lesson.lexiconFile.trimmed();
-    const auto bytes = file.isEmpty() ? std::nullopt
-                                      : readFile(nativePath(state.lesson.questionFolder + file), 4 * 1024 * 1024);
+    const auto bytes = file.isEmpty()
+        ? std::nullopt
+        : readFile(nativePath(pathInFolder(state.lesson.questionFolder, file)), 4 * 1024 * 1024);
     if (!bytes) {
         prompt.message(LexiconWindow::missingMessage(), PromptIcon::Information);
         return;

@@ -224,6 +224,25 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("50% Richtige - vor dir liegt noch Arbeit."));
     }
 
+    // A lesson file broken off in copying: the pupil clicks its picture and
+    // is told, and the lesson pictures stay rather than a grid that opens
+    // nothing.
+    void aLessonFileCutShortIsToldAndTheLessonsStay()
+    {
+        writeLesson(2, LessonMode::Uebung, {"B.001", "C.001"});
+        const QString file = m_program + "/LEKTION2.VEK";
+        QVERIFY(replaceFile(file, readFile(file)->left(40)));
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTest::mouseClick(menu.lessonPicture(2), Qt::LeftButton);
+        QCOMPARE(m_prompt.texts(), QStringList{"Die Lektionsdatei LEKTION2.VEK ist unvollständig oder beschädigt und "
+                                               "lässt sich nicht öffnen. Bitte wähle eine andere Lektion."});
+        QCOMPARE(m_prompt.entries().last().icon, PromptIcon::Critical);
+        QVERIFY(!menu.questionGrid()->isVisible());
+        QVERIFY(menu.lessonFrame()->isVisible());
+    }
+
     void passwordLessonEndsTheProgramAfterThreeTries()
     {
         writeLesson(3, LessonMode::Test, {"A.001"}, {}, QStringLiteral("Geheim"));

@@ -161,6 +161,85 @@ TEST_F(DriveFixture, AFolderKeptFromAnEarlierLookSeesNamesAddedAndRemoved)
     EXPECT_FALSE(QFileInfo::exists(nativePath(drawing)));
 }
 
+TEST_F(DriveFixture, CoursePathsStayInTheirFolder)
+{
+    // A course as a school might receive it: a question folder with links
+    // into it, out of it, to a system file, in a loop and to nothing.
+    const QString kurs = root() + "/kurs";
+    touch(kurs + "/Lektion1/Bild.bmp");
+    touch(kurs + "/Lektion1/Unter/X.BMP");
+    touch(kurs + "/OBEN.BMP");
+    touch(root() + "/draussen/SECRET.BMP");
+    const auto link = [&](const char* target, const char* name) {
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(target), kurs + "/Lektion1/" + QString::fromUtf8(name))) << name;
+    };
+    link("Unter", "innen");
+    link("../../draussen", "raus");
+    link("/etc/passwd", "passwd");
+    link("schleife", "schleife");
+    link("kreis2", "kreis1");
+    link("kreis1", "kreis2");
+    link("gibtsnicht", "nirgends");
+    link("..", "oben");
+    ASSERT_TRUE(QFile::link(kurs, root() + "/kursverweis"));
+
+    struct Case {
+        const char* text;
+        bool stays;
+    } cases[] = {
+        {"Bild.bmp", true},
+        {"BILD.BMP", true}, // matched without regard to case, as when it is opened
+        {"NEU.BMP", true},  // not there (yet): still inside
+        {"Unter\\X.BMP", true},
+        {"unter/x.bmp", true},
+        {"innen\\X.BMP", true},
+        {".\\Bild.bmp", true},
+        {"..\\Lektion1\\Bild.bmp", true},
+        {"..\\LEKTION1\\BILD.BMP", true},
+        {"oben\\Lektion1\\Bild.bmp", true},
+        {"", true},
+        {"..\\OBEN.BMP", false},
+        {"..\\..\\draussen\\SECRET.BMP", false},
+        {"..\\..\\DRAUSSEN\\secret.bmp", false},
+        {"..\\..\\outside\\SECRET.BMP", false},
+        {"Unter\\..\\..\\OBEN.BMP", false},
+        {"fehlt\\..\\..\\..\\draussen\\SECRET.BMP", false},
+        {"..\\", false},
+        {"raus\\SECRET.BMP", false},
+        {"RAUS\\SECRET.BMP", false},
+        {"passwd", false},
+        {"schleife\\X.BMP", false},
+        {"kreis1", false},
+        {"nirgends", false},
+        {"oben\\OBEN.BMP", false},
+        {"C:\\X.BMP", false},
+        {"c:X.BMP", false},
+        {"\\X.BMP", false},
+        {"/etc/passwd", false},
+        {"\\\\server\\freigabe\\X.BMP", false},
+    };
+    // The folder as the program writes it (native, Windows parts appended),
+    // upper-cased as the runner's fallback makes it, and reached through a link.
+    const QString folders[] = {kurs + "\\Lektion1\\", (kurs + "\\LEKTION1\\").toUpper(),
+                               root() + "/kursverweis/Lektion1"};
+    for (const QString& folder : folders) {
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_EQ(staysInFolder(folder, text), c.stays) << folder.toStdString() << " + " << c.text;
+            EXPECT_EQ(pathInFolder(folder, text).isEmpty(), !c.stays) << c.text;
+        }
+    }
+    EXPECT_EQ(pathInFolder(kurs + "\\Lektion1\\", "BILD.BMP"), kurs + "\\Lektion1\\BILD.BMP");
+    EXPECT_EQ(pathInFolder(kurs + "\\Lektion1", "BILD.BMP"), kurs + "\\Lektion1\\BILD.BMP");
+
+    // Whole paths, as an error file stores its question folder.
+    EXPECT_TRUE(liesWithin(kurs, kurs + "\\LEKTION1\\"));
+    EXPECT_TRUE(liesWithin(kurs, kurs));
+    EXPECT_FALSE(liesWithin(kurs, root() + "/kurs2/"));
+    EXPECT_FALSE(liesWithin(kurs, "C:\\VEK-TMP\\"));
+    EXPECT_FALSE(liesWithin(kurs + "/Lektion1/schleife", kurs + "/Lektion1/schleife/X"));
+}
+
 TEST(Files, ReplaceLeavesOnlyTheNewFileAndAppendAdds)
 {
     QTemporaryDir dir;

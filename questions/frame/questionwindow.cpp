@@ -218,7 +218,9 @@ bool QuestionWindow::load()
 
 bool QuestionWindow::runOpening()
 {
-    const auto bytes = readFile(nativePath(questionPath()));
+    // A name that leads out of the question folder reads like a missing file.
+    const auto bytes = readFile(nativePath(
+        pathInFolder(m_state.lesson.questionFolder, m_state.lesson.questions.value(m_state.currentQuestion))));
     QString error;
     if (!bytes || !readQuestion(*bytes, error))
         return false;
@@ -241,7 +243,7 @@ bool QuestionWindow::runOpening()
     m_state.extraCaption = c.extraPictureCaption;
     m_state.pictureDeduction = c.pictureDeduction;
     if (!c.previewPicture.isEmpty()) {
-        const QImage preview = loadPicture(m_state.lesson.questionFolder + c.previewPicture.toUpper());
+        const QImage preview = loadPicture(pathInFolder(m_state.lesson.questionFolder, c.previewPicture.toUpper()));
         if (preview.isNull())
             return false;
         m_preview->setPixmap(QPixmap::fromImage(preview));
@@ -250,7 +252,7 @@ bool QuestionWindow::runOpening()
 
     m_noPicture = c.questionPicture.isEmpty();
     if (!m_noPicture) {
-        const QString path = m_state.lesson.questionFolder + c.questionPicture.toUpper();
+        const QString path = pathInFolder(m_state.lesson.questionFolder, c.questionPicture.toUpper());
         const QImage image = loadPicture(path);
         if (image.isNull())
             return false;
@@ -303,7 +305,7 @@ bool QuestionWindow::runOpening()
     m_questionText->setFont(questionFont);
 
     if (texture) {
-        const QImage image = loadPicture(m_state.lesson.questionFolder + m_state.lesson.texturePicture);
+        const QImage image = loadPicture(pathInFolder(m_state.lesson.questionFolder, m_state.lesson.texturePicture));
         if (image.isNull())
             return false;
         m_texture->setGeometry(rect());
@@ -493,7 +495,7 @@ void QuestionWindow::completionFeedback(const Feedback& feedback)
     const QString picture = feedback.outcome == Feedback::Outcome::None ? m_state.lesson.noPointsPicture
                                                                          : m_state.lesson.fullPointsPicture;
     response.setFeedback(feedback.text, bgr(feedback.colour), feedback.outcome != Feedback::Outcome::None,
-                         picture.isEmpty() ? QString() : nativePath(m_state.lesson.questionFolder + picture));
+                         picture.isEmpty() ? QString() : pathInFolder(m_state.lesson.questionFolder, picture));
     response.execModal();
 }
 

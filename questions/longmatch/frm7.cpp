@@ -805,7 +805,7 @@ void frm7::tetrisBild()
 {
     const QString folder = m_state.lesson.questionFolder;
     for (const char* name : {"Tetris.BMP", "Tetris.JPG", "Tetris.WMF"}) {
-        const QImage image = loadPicture(folder + QString::fromLatin1(name));
+        const QImage image = loadPicture(pathInFolder(folder, QString::fromLatin1(name)));
         if (!image.isNull()) {
             m_tetrisPicture->setPixmap(QPixmap::fromImage(image));
             m_tetrisBuiltIn = false;

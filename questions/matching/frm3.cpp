@@ -1,5 +1,6 @@
 #include "frm3.h"
 
+#include "paths.h"
 #include "picture.h"
 #include "programstate.h"
 #include "prompt.h"
@@ -138,7 +139,7 @@ bool frm3::readQuestion(const QByteArray& bytes, QString& error)
     // A question picture that cannot be shown does not stop the question:
     // it goes on without the picture, with remove spaces off.
     if (!q.questionPicture.isEmpty()
-        && loadPicture(m_state.lesson.questionFolder + q.questionPicture.toUpper()).isNull()) {
+        && loadPicture(pathInFolder(m_state.lesson.questionFolder, q.questionPicture.toUpper())).isNull()) {
         q.questionPicture.clear();
         q.removeSpaces = Value();
     }

@@ -1,5 +1,6 @@
 #include "frm9.h"
 
+#include "paths.h"
 #include "picture.h"
 #include "programstate.h"
 #include "prompt.h"
@@ -155,7 +156,7 @@ NamedPicture loadNamed(const QString& folder, const QString& name, bool& failed)
 {
     if (name.trimmed().isEmpty())
         return {};
-    const QString path = folder + name.toUpper();
+    const QString path = pathInFolder(folder, name.toUpper());
     const QImage image = loadPicture(path);
     if (image.isNull())
         failed = true;

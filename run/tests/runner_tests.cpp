@@ -329,15 +329,92 @@ TEST_F(RunnerTest, RepetitionRewritesTheErrorFileWithTheStillMissedQuestions)
     EXPECT_EQ(readLesson(errorFile().path(), {}, true).lesson->questions, QStringList{"F2.001"});
 }
 
-TEST_F(RunnerTest, AnUnreadableLessonLeavesTheGridAndOpensNothing)
+TEST_F(RunnerTest, ALessonFileCutAtAnyByteIsToldAndOpensNothing)
 {
-    ASSERT_TRUE(replaceFile(m_program + "/LEKTION1.VEK", "1,1,\"kaputt"));
-    m_state.lessonFilePath = m_program + "\\LEKTION1.VEK";
-    EXPECT_EQ(m_runner.start(), LessonRunner::Start::Failed);
-    EXPECT_TRUE(m_runner.grid()[23].visible);
-    m_runner.click(0);
-    EXPECT_TRUE(m_windows.calls.isEmpty());
-    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    writeLessonFile(LessonMode::Uebung, names(3), QStringLiteral("geheim"));
+    const auto whole = readFile(m_program + "/LEKTION1.VEK");
+    ASSERT_TRUE(whole);
+    const QString damaged = QStringLiteral("Die Lektionsdatei LEKTION1.VEK ist unvollständig oder beschädigt und lässt "
+                                           "sich nicht öffnen. Bitte wähle eine andere Lektion.");
+    int failed = 0;
+    for (qsizetype cut = 0; cut < whole->size(); ++cut) {
+        ASSERT_TRUE(replaceFile(m_program + "/LEKTION1.VEK", whole->left(cut)));
+        m_prompt = RecordingPrompt{};
+        m_prompt.scriptInput(QStringLiteral("geheim"));
+        m_windows.calls.clear();
+        const LessonRunner::Start started = m_runner.start();
+        // Cut in the head: the pupil is told, and the grid opens nothing.
+        // Cut among the questions: the questions before the cut stand (or
+        // the lesson has none, and says so).
+        if (started == LessonRunner::Start::Failed) {
+            ++failed;
+            EXPECT_EQ(m_prompt.texts(), QStringList{damaged}) << cut;
+            m_runner.click(0);
+            EXPECT_TRUE(m_windows.calls.isEmpty()) << cut;
+        } else if (started == LessonRunner::Start::NoQuestions) {
+            EXPECT_EQ(m_prompt.texts(), QStringList{LessonRunner::noQuestionsMessage()}) << cut;
+        } else {
+            EXPECT_EQ(started, LessonRunner::Start::Started) << cut;
+            EXPECT_GE(m_state.questionCount(), 1) << cut;
+            EXPECT_LE(m_state.questionCount(), 3) << cut;
+        }
+    }
+    EXPECT_GT(failed, 50); // the head is most of the file
+}
+
+TEST_F(RunnerTest, NothingOutsideTheProgramFolderIsUsed)
+{
+    // A lesson whose question folder and pictures lead out of the program
+    // folder, with a question file and pictures waiting there.
+    writeLessonFile(LessonMode::Uebung, names(2));
+    const QString outside = m_dir.path() + "/outside";
+    QDir().mkpath(outside + "/Bilder");
+    for (const char* f : {"F1.001", "F2.001", "RASTER.BMP", "VOLL.BMP"})
+        replaceFile(outside + "/Bilder/" + f, "x");
+    replaceFile(outside + "/SECRET.BMP", "x");
+    replaceFile(m_program + "/L1/VOLL.BMP", "x");
+    ASSERT_TRUE(QFile::link(outside + "/Bilder", m_program + "/VERWEIS"));
+
+    struct Case {
+        const char* folder;
+        const char* fullPoints;
+        const char* grid;
+        bool started;
+        const char* questionFolder; // after the start; "" for the program folder
+        const char* fullPointsAfter;
+    } cases[] = {
+        {"L1", "VOLL.BMP", "", true, "L1\\", "VOLL.BMP"},
+        {"L1", "..\\..\\outside\\SECRET.BMP", "", true, "L1\\", ""},
+        {"..\\outside\\Bilder\\", "VOLL.BMP", "", true, "", ""},
+        {"VERWEIS", "VOLL.BMP", "", true, "", ""},
+        {"L1", "", "..\\..\\outside\\Bilder\\RASTER.BMP", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        Lesson l = *readLesson(m_state.lessonFilePath, {}, true).lesson;
+        l.questionFolder = QString::fromUtf8(c.folder);
+        l.fullPointsPicture = QString::fromUtf8(c.fullPoints);
+        l.gridPicture = QString::fromUtf8(c.grid);
+        ASSERT_TRUE(replaceFile(m_program + "/LEKTION1.VEK", writeLesson(l)));
+        m_prompt = RecordingPrompt{};
+        const LessonRunner::Start started = m_runner.start();
+        EXPECT_EQ(started == LessonRunner::Start::Started, c.started) << c.folder << " " << c.grid;
+        if (!c.started) {
+            EXPECT_EQ(m_prompt.texts(), QStringList{LessonRunner::missingGridPictureMessage(l.gridPicture)});
+            continue;
+        }
+        const QString expected = *c.questionFolder ? m_program + "\\" + QString::fromUtf8(c.questionFolder)
+                                                   : (m_program + "\\").toUpper();
+        EXPECT_EQ(m_state.lesson.questionFolder, expected) << c.folder;
+        EXPECT_EQ(m_state.lesson.fullPointsPicture, QString::fromUtf8(c.fullPointsAfter)) << c.fullPoints;
+    }
+
+    // An error file whose stored folder leads out is repeated from the
+    // program folder too.
+    ASSERT_TRUE(errorFile().start({"Winkel", "Winkel messen", "Lena", outside + "\\Bilder\\", {}, {}}));
+    errorFile().add("F1.001");
+    m_state.lessonFilePath = errorFile().path();
+    ASSERT_EQ(m_runner.start(), LessonRunner::Start::Started);
+    EXPECT_EQ(m_state.lesson.questionFolder, (m_program + "\\").toUpper());
 }
 
 TEST_F(RunnerTest, MissingQuestionFilesSwitchToTheProgramFolder)

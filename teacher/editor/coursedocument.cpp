@@ -284,9 +284,28 @@ void CourseDocument::moveQuestion(int lesson, int from, int to)
     replaceLesson(lesson, l, QStringLiteral("Frage verschieben"));
 }
 
+QString CourseDocument::folderOutsideMessage(const SourceLesson& lesson)
+{
+    return QStringLiteral("Lektion %1: Das Feld „Fragenordner“ („%2“) führt aus dem Kursordner hinaus. Bitte einen "
+                          "Ordner im Kurs angeben.")
+        .arg(lesson.index)
+        .arg(lesson.head.value(QStringLiteral("Fragenordner")).toString());
+}
+
 QStringList CourseDocument::save()
 {
     QStringList errors;
+    const auto written = [](const SourceLesson& l) {
+        return l.editable() && !(!l.present && l.questions.isEmpty() && l == newSourceLesson(l.index));
+    };
+    // Saving creates the question folders: one outside the course would
+    // be made (or written into) on the teacher's disk, so nothing is saved.
+    for (const SourceLesson& l : m_course.lessons) {
+        if (written(l) && questionFolderPath(m_course.folder, l).isEmpty())
+            errors.append(folderOutsideMessage(l));
+    }
+    if (!errors.isEmpty())
+        return errors << QStringLiteral("Der Kurs wurde nicht gespeichert.");
     for (const SourceLesson& l : m_course.lessons) {
         if (!l.present && l.questions.isEmpty() && l == newSourceLesson(l.index))
             continue; // a lesson nobody touched stays unwritten
@@ -326,7 +345,8 @@ QString CourseDocument::writeSnapshot(const QString& targetFolder) const
         }
         if (!l.present && l.questions.isEmpty())
             continue;
-        QDir().mkpath(questionFolderPath(targetFolder, l));
+        if (const QString folder = questionFolderPath(targetFolder, l); !folder.isEmpty())
+            QDir().mkpath(folder);
         if (const QString e = saveSourceLesson(targetFolder, l); !e.isEmpty())
             return e;
     }
@@ -363,6 +383,11 @@ QString CourseDocument::addPicture(int lesson, const QString& file, QString* err
         return {};
     }
     const QString folder = questionFolderPath(m_course.folder, m_course.lessons.at(lesson));
+    if (folder.isEmpty()) {
+        if (error)
+            *error = folderOutsideMessage(m_course.lessons.at(lesson));
+        return {};
+    }
     QDir().mkpath(folder);
     QString name = safePictureName(file);
     const QString stored = name.endsWith(QStringLiteral(".svg")) ? name.chopped(4) : name;
@@ -390,7 +415,9 @@ QStringList CourseDocument::unusedPictures() const
             return {}; // a damaged lesson may name any of them
         if (!l.present && l.questions.isEmpty())
             continue;
-        folders.insert(questionFolderPath(m_course.folder, l));
+        // Only the course's own folders: a folder outside is never offered.
+        if (const QString folder = questionFolderPath(m_course.folder, l); !folder.isEmpty())
+            folders.insert(folder);
         for (auto it = l.head.values.begin(); it != l.head.values.end(); ++it)
             named.insert(it.value().toString().trimmed().toUpper());
         for (const SourceQuestion& q : l.questions) {

@@ -53,8 +53,12 @@ public:
     // Copies a picture file into the lesson's question folder under a safe
     // name and returns the name a field stores; "" with error on failure.
     QString addPicture(int lesson, const QString& file, QString* error = nullptr);
-    // Pictures in the question folders that no field of the course names.
+    // Pictures in the question folders that no field of the course names;
+    // only ever files inside the course folder.
     QStringList unusedPictures() const;
+    // Why saving (or adding a picture) is refused for a lesson whose
+    // question folder leads out of the course.
+    static QString folderOutsideMessage(const course::SourceLesson& lesson);
 
     // Replaces a lesson as a whole (one undo step); the commands use it.
     void replaceLesson(int index, const course::SourceLesson& lesson, const QString& what, const QString& mergeKey = {});

@@ -364,7 +364,8 @@ void FieldForm::setPictureFolder(const QString& folder)
 {
     m_pictureFolder = folder;
     m_pictureFiles.clear();
-    for (const QString& f : QDir(folder).entryList(QDir::Files))
+    // No folder (one outside the course): no previews, not the current folder's.
+    for (const QString& f : folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files))
         m_pictureFiles.insert(f.toUpper(), f);
     for (auto it = m_previews.begin(); it != m_previews.end(); ++it)
         updatePreview(it.key());

@@ -7,7 +7,11 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,50 @@ TEST(CourseSource, FieldProblemsOfALessonSitBesideTheirField)
         const Report r = buildCourse(source.path(), source.filePath("gebaut"));
         ASSERT_FALSE(r.errors.isEmpty());
         EXPECT_TRUE(r.errors.first().contains(QString::fromUtf8(c.problem))) << r.errors.first().toStdString();
+    }
+}
+
+// The editor's check applies the rule of the pupil program and the build:
+// a question folder or picture that leads out of the course is an error at
+// its field, a link out included.
+TEST(CourseSource, APathOutOfTheCourseIsAnErrorAtItsField)
+{
+    QTemporaryDir dir;
+    const QString course = dir.filePath("kurs");
+    QDir().mkpath(course + "/L2");
+    QDir().mkpath(dir.filePath("weg"));
+    ASSERT_TRUE(wk::replaceFile(dir.filePath("weg/X.BMP"), "BM"));
+    ASSERT_TRUE(QFile::link("../../weg/X.BMP", course + "/L2/LINK.BMP"));
+    ASSERT_TRUE(QFile::link("../weg", course + "/VERWEIS"));
+    struct Case {
+        const char* folder;
+        const char* grid;
+        const char* question;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"..\\weg\\", "", "", "Fragenordner", "muss ein Ordner im Programmordner sein"},
+        {"VERWEIS\\", "", "", "Fragenordner", "muss ein Ordner im Programmordner sein"},
+        {"L2\\", "..\\..\\weg\\X.BMP", "", "Rasterbild", "„..\\..\\weg\\X.BMP“ liegt außerhalb des Fragenordners"},
+        {"L2\\", "", "LINK.BMP", "Fragebild", "„LINK.BMP“ liegt außerhalb des Fragenordners"},
+    };
+    for (const Case& c : cases) {
+        QJsonObject lesson{{"Fragenordner", c.folder}, {"Rasterbild", c.grid}};
+        lesson.insert("Fragen", QJsonArray{QJsonObject{
+                                    {"Datei", "A.001"}, {"Punkte", 1}, {"Antwort 1", "ja"}, {"Schlüssel 1", 1},
+                                    {"Fragebild", c.question}}});
+        const SourceLesson l = parseSourceLesson(2, QJsonDocument(lesson).toJson());
+        ASSERT_TRUE(l.editable()) << l.error.toStdString();
+        const LessonFindings f = checkSourceLesson(course, l);
+        QList<Finding> all = f.lesson;
+        for (const QList<Finding>& q : f.questions)
+            all += q;
+        const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& x) {
+            return x.level == Finding::Level::Error && x.field == QString::fromUtf8(c.field)
+                && x.text == QString::fromUtf8(c.problem);
+        });
+        EXPECT_TRUE(found) << c.folder << " " << c.field;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "coursetool.h"
 
 #include "files.h"
+#include "lessonfile.h"
 #include "tooltestsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -291,6 +293,105 @@ TEST(CourseTool, BuildRefusesAQuestionFileThatTwoLessonsDefineDifferently)
                   c.refused)
             << err.toStdString();
     }
+}
+
+TEST(CourseTool, BuildAndCheckKeepEveryPathInsideTheCourse)
+{
+    // A source as it might come from another school: names and links that
+    // lead to a picture outside, to a system file, and in loops.
+    QTemporaryDir dir;
+    const QString src = dir.filePath("quelle");
+    QImage secret(8, 8, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    QDir().mkpath(dir.filePath("outside/Bilder"));
+    ASSERT_TRUE(secret.save(dir.filePath("outside/SECRET.BMP"), "BMP"));
+    ASSERT_TRUE(secret.save(dir.filePath("outside/Bilder/X.BMP"), "BMP"));
+    const QByteArray question =
+        R"({"Datei": "A.001", "Punkte": 1, "Antwort 1": "ja", "Schlüssel 1": 1, "Fragebild": "..\\..\\outside\\SECRET.BMP"})";
+    put(src + "/LEKTION0.json", R"({"Modus": 1, "Fragenordner": "L0\\", "Rasterbild": "..\\..\\outside\\SECRET.BMP", "Fragen": [)"
+                                    + question + "]}");
+    put(src + "/LEKTION1.json", R"({"Fragenordner": "..\\outside\\Bilder\\"})");
+    put(src + "/LEKTION2.json", R"({"Fragenordner": "verweis\\"})");
+    put(src + "/LEKTION3.json", R"({"Fragenordner": "C:\\Kurs\\"})");
+    put(src + "/L0/BILD.BMP", "BM");
+    ASSERT_TRUE(QFile::link("/etc/passwd", src + "/L0/passwd"));
+    ASSERT_TRUE(QFile::link("..", src + "/L0/schleife"));
+    ASSERT_TRUE(QFile::link("kreis", src + "/L0/kreis"));
+    ASSERT_TRUE(QFile::link("..", src + "/schleife"));
+    ASSERT_TRUE(QFile::link("../outside/Bilder", src + "/VERWEIS"));
+
+    QString err;
+    EXPECT_EQ(runTool({"build", src, dir.filePath("ziel")}, nullptr, &err), 1);
+    const QString outside = QStringLiteral("liegt außerhalb des Fragenordners");
+    const QStringList expected = {
+        "LEKTION0.json: Feld „Rasterbild“: „..\\..\\outside\\SECRET.BMP“ " + outside,
+        "LEKTION0.json: A.001: Feld „Fragebild“: „..\\..\\outside\\SECRET.BMP“ " + outside,
+        "LEKTION1.json: Feld „Fragenordner“: muss ein Ordner im Programmordner sein",
+        "LEKTION2.json: Feld „Fragenordner“: muss ein Ordner im Programmordner sein",
+        "LEKTION3.json: Feld „Fragenordner“: muss ein Ordner im Programmordner sein",
+        src + "/L0/passwd: Verweis aus dem Quellordner hinaus (auf /etc/passwd), wird nicht kopiert",
+        src + "/L0/schleife: Verweis auf einen Ordner, in dem er selbst liegt (Schleife), wird nicht kopiert",
+        src + "/L0/kreis: Verweis ins Leere oder im Kreis, wird nicht kopiert",
+        src + "/schleife: Verweis aus dem Quellordner hinaus (auf " + dir.path() + "), wird nicht kopiert",
+        src + "/VERWEIS: Verweis aus dem Quellordner hinaus (auf " + dir.filePath("outside/Bilder")
+            + "), wird nicht kopiert",
+    };
+    for (const QString& e : expected)
+        EXPECT_TRUE(err.contains(e)) << e.toStdString() << "\n---\n" << err.toStdString();
+    // Nothing of outside came along, and nothing was copied twice.
+    const QMap<QString, QByteArray> built = allFiles(dir.filePath("ziel"));
+    EXPECT_EQ(built.keys(), (QStringList{"L0/A.001", "L0/BILD.BMP", "LEKTION0.VEK"}));
+
+    // A program folder changed after its build: check names each way out
+    // with its file and field.
+    QDir(src).removeRecursively();
+    put(src + "/LEKTION0.json", R"({"Modus": 1, "Fragenordner": "L0\\", "Fragen": [)"
+                                    + QByteArray(question).replace("..\\\\..\\\\outside\\\\SECRET.BMP", "LINK.BMP")
+                                    + "]}");
+    const QString program = dir.filePath("programm");
+    ASSERT_TRUE(buildCourse(src, program).errors.isEmpty());
+    ASSERT_TRUE(QFile::link("../../outside/SECRET.BMP", program + "/L0/LINK.BMP"));
+    wk::Lesson lesson = *wk::readLesson(program + "/LEKTION0.VEK", {}, true).lesson;
+    lesson.gridPicture = QStringLiteral("..\\..\\OUTSIDE\\secret.bmp");
+    lesson.lexiconFile = QStringLiteral("..\\..\\outside\\SECRET.BMP");
+    put(program + "/LEKTION0.VEK", wk::writeLesson(lesson));
+    lesson.questionFolder = QStringLiteral("..\\outside\\Bilder\\");
+    put(program + "/LEKTION1.VEK", wk::writeLesson(lesson));
+    EXPECT_EQ(runTool({"check", program}, nullptr, &err), 1);
+    const QStringList found = {
+        "LEKTION0.VEK: Rasterbild: „..\\..\\OUTSIDE\\secret.bmp“ " + outside,
+        "LEKTION0.VEK: Lexikon: „..\\..\\outside\\SECRET.BMP“ " + outside,
+        "L0\\A.001: Fragebild: „LINK.BMP“ " + outside,
+        "LEKTION1.VEK: Fragenordner: muss ein Ordner im Programmordner sein",
+    };
+    for (const QString& e : found)
+        EXPECT_TRUE(err.contains(e)) << e.toStdString() << "\n---\n" << err.toStdString();
+}
+
+TEST(CourseTool, AFloodOfOneProblemIsCountedNotListed)
+{
+    // A list of a million questions, each without its file name, and one
+    // other problem after them.
+    QTemporaryDir dir;
+    const QString src = dir.filePath("quelle");
+    constexpr int kEntries = 1000000;
+    QByteArray lesson = R"({"Fragenordner": "L0\\", "Fragen": [0)";
+    lesson.reserve(2 * kEntries + 64);
+    for (int i = 1; i < kEntries; ++i)
+        lesson += ",0";
+    put(src + "/LEKTION0.json", lesson + R"(, {"Datei": "A.005"}]})");
+
+    QString err;
+    EXPECT_EQ(runTool({"build", src, dir.filePath("ziel")}, nullptr, &err), 1);
+    const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
+    const QString one = "Fehler: LEKTION0.json: Frage: Feld „Datei“: ein Dateiname ohne Ordner fehlt";
+    EXPECT_EQ(lines.count(one), Report::kListedPerKind);
+    EXPECT_TRUE(lines.contains("Fehler: … und 999.800 weitere gleiche Meldungen: ein Dateiname ohne Ordner fehlt"))
+        << lines.mid(195, 10).join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        "Fehler: LEKTION0.json: A.005: der letzte Buchstabe muss ein Fragetyp sein (0, 1, 2, 3, 4, 6, 7, 9)"));
+    EXPECT_EQ(lines.last(), "1.000.001 Fehler gefunden.");
+    EXPECT_LT(lines.size(), Report::kListedPerKind + 10);
 }
 
 int main(int argc, char** argv)

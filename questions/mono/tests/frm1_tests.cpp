@@ -3,6 +3,7 @@
 #include "frm1.h"
 #include "judgementwindows.h"
 #include "modalcloser.h"
+#include "paths.h"
 #include "programstate.h"
 #include "questionwindows.h"
 #include "questiondrive.h"
@@ -160,6 +161,41 @@ private slots:
         QVERIFY(!window.load());
     }
 
+    void aPictureOutsideTheCourseIsNotShown_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the same picture inside") << "SECRET.BMP" << true;
+        QTest::newRow("up and out") << "..\\..\\outside\\SECRET.BMP" << false;
+        QTest::newRow("up and out, other case") << "..\\..\\OUTSIDE\\secret.bmp" << false;
+        QTest::newRow("a link out") << "LINK.BMP" << false;
+    }
+
+    void aPictureOutsideTheCourseIsNotShown()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, shown);
+        const QString program = m_dir->filePath("prog");
+        QVERIFY(QDir().mkpath(program + "/L1") && QDir().mkpath(m_dir->filePath("outside")));
+        QImage image(40, 80, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(m_dir->filePath("outside/SECRET.BMP"), "BMP"));
+        QVERIFY(image.save(program + "/L1/SECRET.BMP", "BMP"));
+        QVERIFY(QFile::link("../../outside/SECRET.BMP", program + "/L1/LINK.BMP"));
+        m_state.programFolder = program;
+        m_state.lesson.questionFolder = program + "\\L1\\";
+        writeQuestion(picture, 1);
+
+        frm1 window(m_state, m_prompt);
+        QCOMPARE(window.load(), shown);
+        QCOMPARE(window.questionPicture()->isVisibleTo(&window), shown);
+        if (!shown) {
+            QCOMPARE(m_prompt.texts().size(), 1);
+            QVERIFY(m_prompt.texts()[0].endsWith(" hat eine fehlerhafte Datenstruktur. Vermutlich Handarbeit mit "
+                                                 "einem Editor. Die Frage wird ausgelassen."));
+        }
+    }
+
     void anUprightPictureIsBroughtToItsHeight()
     {
         QImage image(40, 80, QImage::Format_RGB32);
@@ -262,7 +298,7 @@ private:
         q.questionPicture = picture;
         q.extraPicture = extra;
         QString error;
-        QVERIFY(replaceFile(m_dir->filePath("F2.001"), writeMonoQuestion(q, &error)));
+        QVERIFY(replaceFile(nativePath(m_state.lesson.questionFolder + "F2.001"), writeMonoQuestion(q, &error)));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 

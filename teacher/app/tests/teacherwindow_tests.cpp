@@ -202,6 +202,67 @@ private slots:
         saveShot(window, QStringLiteral("window-gaptext"));
     }
 
+    // A question folder that leads out of the course, typed into the
+    // lesson's form: the form names the problem beside the field, and
+    // Ctrl+S saves nothing, creates nothing outside and offers no outside
+    // picture for deletion.
+    void aQuestionFolderOutsideTheCourseIsRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("up and out") << "..\\outside\\Bilder\\";
+        QTest::newRow("up and out, other case") << "..\\OUTSIDE\\bilder\\";
+        QTest::newRow("a new folder outside") << "..\\neu_draussen\\";
+        QTest::newRow("absolute") << QDir::toNativeSeparators(m_dir.filePath("outside/Bilder/"));
+        QTest::newRow("a link out") << "VERWEIS\\";
+    }
+
+    void aQuestionFolderOutsideTheCourseIsRefused()
+    {
+        QFETCH(QString, folder);
+        const QString outside = m_dir.filePath("outside/Bilder");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(replaceFile(outside + "/ALT.BMP", "BM"));
+        QVERIFY(QFile::link(outside, m_course + "/VERWEIS"));
+        RecordingPrompt prompt;
+        TeacherWindow window(prompt);
+        window.resize(1200, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openSource(m_course));
+        const QByteArray before = *readFile(m_course + "/LEKTION1.json");
+        window.editor()->showLesson(1);
+        auto* field = qobject_cast<QLineEdit*>(window.editor()->form()->editor("Fragenordner"));
+        QVERIFY(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, folder);
+        QCOMPARE(window.document().lesson(1).head.value("Fragenordner").toString(), folder);
+        QCOMPARE(window.editor()->form()->problem("Fragenordner"), QString("Fehler: muss ein Ordner im Programmordner sein"));
+
+        prompt.scriptYesNo(true); // had outside pictures been offered, "Ja" would delete them
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompt.texts(), QStringList{"Lektion 1: Das Feld „Fragenordner“ („" + folder
+                                             + "“) führt aus dem Kursordner hinaus. Bitte einen Ordner im Kurs "
+                                               "angeben.\nDer Kurs wurde nicht gespeichert."});
+        QVERIFY(window.document().isModified());
+        QCOMPARE(*readFile(m_course + "/LEKTION1.json"), before);
+        QVERIFY(QFileInfo::exists(outside + "/ALT.BMP"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("neu_draussen")));
+        QCOMPARE(QDir(m_dir.filePath("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"Bilder"});
+
+        // Mended, it saves, and the offer of unused pictures lists none outside.
+        field->selectAll();
+        QTest::keyClicks(field, "LEKTION1\\");
+        QVERIFY(window.editor()->form()->problem("Fragenordner").isEmpty());
+        prompt = RecordingPrompt{};
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window.document().isModified());
+        QVERIFY(window.document().unusedPictures().filter("ALT.BMP").isEmpty());
+        QVERIFY(QFileInfo::exists(outside + "/ALT.BMP"));
+        QFile::remove(m_course + "/VERWEIS");
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_course;
