@@ -466,7 +466,7 @@ OutboxDelivery deliverOutbox(const QString& outbox, QDeadlineTimer deadline)
     if (!box.exists())
         return done;
     const QStringList entries = box.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    bool blocked = false;
+    QStringList blocked; // folders that could not take one: the rest for them waits as well
     for (const QString& name : entries) {
         const QString entry = outbox + u'/' + name;
         const auto target = readFile(entry + u'/' + kOutboxTarget, 64 * 1024);
@@ -477,7 +477,8 @@ OutboxDelivery deliverOutbox(const QString& outbox, QDeadlineTimer deadline)
             ++done.waiting; // damaged: left for someone to look at, never thrown away
             continue;
         }
-        if (blocked || deadline.hasExpired()) {
+        const QString folder = QString::fromUtf8(*target);
+        if (blocked.contains(folder) || deadline.hasExpired()) {
             ++done.waiting;
             continue;
         }
@@ -487,10 +488,9 @@ OutboxDelivery deliverOutbox(const QString& outbox, QDeadlineTimer deadline)
         if (answers)
             handin.answers = parseAnswers(*answers).lines;
         handin.sheet = readFile(entry + u'/' + kOutboxSheet, 256 * 1024 * 1024).value_or(QByteArray());
-        const Delivery d = deliverHandin(QString::fromUtf8(*target), handin, deadline, true);
+        const Delivery d = deliverHandin(folder, handin, deadline, true);
         if (!d.ok) {
-            // The rest most likely go to the same folder: they wait as well.
-            blocked = true;
+            blocked.append(folder);
             ++done.waiting;
             continue;
         }
@@ -575,24 +575,58 @@ QString accountOf([[maybe_unused]] int fd, const QString& byName)
     return byName;
 }
 
+// What one file gave, kept until the folder's lines are put together.
+struct FileLines {
+    QList<ResultLine> results;
+    QList<AnswerLine> answers;
+};
+
 template <class Read>
-void take(Read&& read, const QString& path, const QString& account, bool answers, ClassFolderRead& out)
+void take(Read&& read, const QString& path, const QString& account, bool answers, ClassFolderRead& out,
+          QList<FileLines>& parts)
 {
-    ClassFile file{path, account, answers, read.state};
-    out.files.append(file);
-    if constexpr (std::is_same_v<std::decay_t<Read>, ResultsRead>) {
-        for (ResultLine& line : read.lines) {
-            if (!account.isEmpty())
-                line.account = account;
-            out.results.append(std::move(line));
-        }
-    } else {
-        for (AnswerLine& line : read.lines) {
-            if (!account.isEmpty())
-                line.account = account;
-            out.answers.append(std::move(line));
-        }
+    out.files.append(ClassFile{path, account, answers, read.state});
+    for (auto& line : read.lines) {
+        if (!account.isEmpty())
+            line.account = account;
     }
+    FileLines& part = parts.emplace_back();
+    if constexpr (std::is_same_v<std::decay_t<Read>, ResultsRead>)
+        part.results = std::move(read.lines);
+    else
+        part.answers = std::move(read.lines);
+}
+
+// A class's answers are tens of thousands of lines: each is moved once,
+// into a list that has room for all.
+template <class Line>
+void join(QList<QList<Line>*> lists, QList<Line>& out)
+{
+    lists.removeIf([](const QList<Line>* l) { return l->isEmpty(); });
+    if (lists.size() == 1) { // one file (an older version's shared one): taken whole
+        out = std::move(*lists.first());
+        return;
+    }
+    qsizetype total = 0;
+    for (const QList<Line>* l : lists)
+        total += l->size();
+    out.reserve(total);
+    for (QList<Line>* l : lists) {
+        for (Line& line : *l)
+            out.append(std::move(line));
+    }
+}
+
+void joinParts(QList<FileLines>& parts, ClassFolderRead& out)
+{
+    QList<QList<ResultLine>*> results;
+    QList<QList<AnswerLine>*> answers;
+    for (FileLines& part : parts) {
+        results.append(&part.results);
+        answers.append(&part.answers);
+    }
+    join(results, out.results);
+    join(answers, out.answers);
 }
 
 template <class Read>
@@ -612,15 +646,16 @@ ClassFolderRead readClassFolder(const QString& folder)
     if (!out.exists)
         return out;
     out.signature = classFolderSignature(folder);
+    QList<FileLines> parts;
     // The shared files of older versions: their lines name no account.
     for (const bool answers : {false, true}) {
         const QString path = folder + u'/' + (answers ? kAnswersFileName : kResultsFileName);
         if (!QFileInfo::exists(path))
             continue;
         if (answers)
-            take(readAnswers(path), path, {}, true, out);
+            take(readAnswers(path), path, {}, true, out, parts);
         else
-            take(readResults(path), path, {}, false, out);
+            take(readResults(path), path, {}, false, out, parts);
     }
     for (const AccountPair& pair : accountFiles(folder)) {
         const QString resultsPath = folder + u'/' + kAccountResultsPrefix + pair.fileKey + kCsv;
@@ -638,20 +673,21 @@ ClassFolderRead readClassFolder(const QString& folder)
         if (QFileInfo::exists(resultsPath)) {
             const QString account = accountOf(results.get(), pair.account);
             take(resultsBytes ? parseResults(*resultsBytes) : unreadable<ResultsRead>(), resultsPath, account, false,
-                 out);
+                 out, parts);
         }
         if (QFileInfo::exists(answersPath)) {
             const QString account = accountOf(answers.get(), pair.account);
             take(answersBytes ? parseAnswers(*answersBytes) : unreadable<AnswersRead>(), answersPath, account, true,
-                 out);
+                 out, parts);
         }
 #else
         if (QFileInfo::exists(resultsPath))
-            take(readResults(resultsPath), resultsPath, pair.account, false, out);
+            take(readResults(resultsPath), resultsPath, pair.account, false, out, parts);
         if (QFileInfo::exists(answersPath))
-            take(readAnswers(answersPath), answersPath, pair.account, true, out);
+            take(readAnswers(answersPath), answersPath, pair.account, true, out, parts);
 #endif
     }
+    joinParts(parts, out);
     return out;
 }
 

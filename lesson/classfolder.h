@@ -82,7 +82,7 @@ struct OutboxDelivery {
     int waiting = 0;
 };
 // Hands in what waits, oldest first, each to its own folder; stops at the
-// deadline or at the first folder that cannot take it.
+// deadline, and skips the rest for a folder that could not take one.
 OutboxDelivery deliverOutbox(const QString& outbox, QDeadlineTimer deadline);
 
 // What the end of a lesson did with its result.

@@ -315,9 +315,9 @@ private slots:
         const QList<QStringList> lines = readResultLines(ownResultsPath(m_state.results->folder));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].mid(3, 2), (QStringList{"Winkel", "Übung"}));
-        QCOMPARE(lines[0].last(), QStringLiteral("nein"));
+        QCOMPARE(lines[0][10], QStringLiteral("nein"));
         QCOMPARE(lines[1].mid(3, 2), (QStringList{"Winkel", "Übung"}));
-        QCOMPARE(lines[1].last(), QStringLiteral("ja"));
+        QCOMPARE(lines[1][10], QStringLiteral("ja"));
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             const QString text = m_drives->path() + QStringLiteral("/wiederholung.txt");
             QCOMPARE(QProcess::execute(QStringLiteral("pdftotext"), {m_state.lastResultSheet, text}), 0);

@@ -130,6 +130,8 @@ TEST(ClassFolder, AMissingFolderIsNeverCreatedAndTheOutboxHandsInLater)
     const QString outbox = dir.path() + "/home/ausgang";
     ResultSettings settings;
     settings.folder = folder;
+    // Waiting first: a result for a folder that never comes back.
+    ASSERT_TRUE(queueHandin(outbox, dir.path() + "/frueher", lesson("Alt"), nullptr, nullptr));
 
     const HandinOutcome queued = handIn(settings, lesson("Lena"), outbox);
     EXPECT_EQ(queued.kind, HandinOutcome::Kind::Queued);
@@ -138,7 +140,7 @@ TEST(ClassFolder, AMissingFolderIsNeverCreatedAndTheOutboxHandsInLater)
     EXPECT_EQ(modeOf(outbox), 0700u);
     const HandinOutcome second = handIn(settings, lesson("Tom", kFinished.addSecs(60)), outbox);
     EXPECT_EQ(second.kind, HandinOutcome::Kind::Queued);
-    EXPECT_EQ(deliverOutbox(outbox, QDeadlineTimer(1000)).waiting, 2);
+    EXPECT_EQ(deliverOutbox(outbox, QDeadlineTimer(1000)).waiting, 3);
 
     ASSERT_TRUE(QDir().mkpath(folder)); // the share is back
     // The next lesson end hands in what waited first, then its own.
@@ -151,7 +153,8 @@ TEST(ClassFolder, AMissingFolderIsNeverCreatedAndTheOutboxHandsInLater)
     }
     EXPECT_EQ(pupils, (QStringList{"Lena", "Tom", "Mia"}));
     EXPECT_EQ(readAnswers(own(folder, kAccountAnswersPrefix)).lines.size(), 6);
-    EXPECT_TRUE(QDir(outbox).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Only the one for the folder that is gone for good still waits.
+    EXPECT_EQ(QDir(outbox).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
 
     // A hand-in whose outbox entry a crash kept is not counted twice.
     Handin again = lesson("Lena");
