@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -207,14 +206,7 @@ bool writeSheet(const QString& path, const QByteArray& pdf, [[maybe_unused]] uns
 {
     // Written whole or not at all: a program killed while writing leaves
     // no cut-off sheet under the final name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(pdf) != pdf.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!replaceFile(path, pdf))
         return false;
 #ifdef Q_OS_UNIX
     ::chmod(encoded(path).constData(), mode);
