@@ -29,8 +29,9 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     if (!hallo.isNull())
         m_imgHallo->setPixmap(QPixmap::fromImage(std::move(hallo)));
 
-    placeLabel(this, 15, 3840, 4980, 375, QStringLiteral("Dein Vorname bitte!"), sansSerif(12), Qt::black,
-               Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* askName = placeLabel(this, 15, 3840, 4980, 375, QStringLiteral("Dein Vorname bitte!"), sansSerif(12),
+                                Qt::black, Qt::AlignHCenter | Qt::AlignTop);
+    setAccessibleName(QStringLiteral("Anmeldung"));
 
     m_txtUser = new QLineEdit(this);
     m_txtUser->setObjectName(QStringLiteral("txtUser"));
@@ -46,6 +47,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_txtUser->setPalette(colours);
     m_txtUser->setText(state.pupilName);
     m_txtUser->selectAll();
+    nameByLabel(m_txtUser, askName);
     connect(m_txtUser, &QLineEdit::textEdited, this, &frmHallo::onTextEdited);
     connect(m_txtUser, &QLineEdit::returnPressed, this, &frmHallo::onOk);
 
@@ -59,6 +61,7 @@ frmHallo::frmHallo(ProgramState& state, Prompt& prompt, QWidget* parent)
         m_cmdOK->setIconSize(ok.size());
     }
     m_cmdOK->setAutoDefault(false);
+    m_cmdOK->setAccessibleName(QStringLiteral("OK"));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmHallo::onOk);
     m_txtUser->setFocus();
 }

@@ -17,6 +17,7 @@
 #include "vbcolor.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QUrl>
@@ -80,6 +81,7 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     , m_openDocument([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("frmMenue"));
+    setAccessibleName(menutext::windowName());
     setMouseTracking(true);
     m_contact = readCourseContact(state.programFolder);
 
@@ -89,6 +91,7 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     buildLessonFrame();
     buildQuestionGrid();
     buildMenuWords();
+    nameLessonPictures();
 
     const QColor silver = bgr(kSilver);
     m_lblUser = placeLabel(this, 7440, 2760, 2415, 375, {}, arial(10.5), silver, Qt::AlignHCenter | Qt::AlignTop, false);
@@ -105,6 +108,17 @@ frmMenue::frmMenue(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_envelope->setCursor(Qt::PointingHandCursor);
     m_envelope->setVisible(m_contact.isSet());
     m_envelope->installEventFilter(this);
+    m_envelope->setPressable(true);
+    m_envelope->setAccessibleName(menutext::envelopeName());
+    connect(m_envelope, &ArtPicture::clicked, this, &frmMenue::clickEnvelope);
+
+    // The Tab key walks the lessons in their order, the repeat symbol, and
+    // the words from top to bottom; the grid takes the lessons' place.
+    QList<QWidget*> order(m_imgID.begin(), m_imgID.end());
+    order << m_imgRepeat << m_lblmnu1[5] << m_envelope << m_lblmnu1[4] << m_lblmnu1[2] << m_lblmnu1[1]
+          << m_lblmnu1[0];
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     m_state.pointsChanged = [this] { updatePoints(); };
 
@@ -137,17 +151,25 @@ void frmMenue::buildLessonFrame()
         placeTwips(m_imgID[n], p.x, p.y, p.w, p.h);
         m_imgID[n]->setCursor(Qt::PointingHandCursor);
         m_imgID[n]->installEventFilter(this);
+        m_imgID[n]->setPressable(true);
+        m_imgID[n]->setAccessibleName(menutext::lessonName(n, {}));
+        connect(m_imgID[n], &ArtPicture::clicked, this, [this, n] { clickLesson(n); });
     }
 
     m_imgRepeat = new ArtPicture(m_framenue);
     m_imgRepeat->setArt(QStringLiteral("repeat"));
     placeTwips(m_imgRepeat, 6360, 4800, 990, 855);
     m_imgRepeat->installEventFilter(this);
+    m_imgRepeat->setPressable(true);
+    m_imgRepeat->setAccessibleName(menutext::repeatName());
+    connect(m_imgRepeat, &ArtPicture::clicked, this, &frmMenue::clickRepeat);
 
     m_imgTeacher = new ArtPicture(m_framenue);
     m_imgTeacher->setArt(QStringLiteral("teacher"));
     placeTwips(m_imgTeacher, 5880, 1920, 1575, 2055);
     m_imgTeacher->installEventFilter(this);
+    m_imgTeacher->setAccessibleName(QStringLiteral("Lehrer"));
+    m_imgTeacher->setAccessibleDescription(menutext::teacher().trimmed());
 
     m_imgBlase = new ArtPicture(m_framenue);
     m_imgBlase->setArt(QStringLiteral("bubble"));
@@ -187,6 +209,10 @@ void frmMenue::buildQuestionButtons()
         });
         m_cmdFrage[i] = button;
     }
+    // The grid stands where the lessons stood, also for the Tab key.
+    setTabOrder(m_imgRepeat, m_cmdFrage[0]);
+    for (int i = 1; i < kMaxQuestions; ++i)
+        setTabOrder(m_cmdFrage[i - 1], m_cmdFrage[i]);
 }
 
 SSCommand* frmMenue::questionButton(int i)
@@ -200,10 +226,19 @@ void frmMenue::buildMenuWords()
     for (const Word& w : kWords) {
         m_lblmnu0[w.index] = placeLabel(this, w.place.x, w.place.y, w.place.w, w.place.h, QString::fromUtf8(w.text),
                                         arial(w.points, true), bgr(0x808080), Qt::AlignLeft | Qt::AlignTop, false);
-        m_lblmnu1[w.index] = placeLabel(this, w.place.x, w.place.y, w.place.w, w.place.h, QString::fromUtf8(w.text),
-                                        arial(w.points, true), bgr(w.colour), Qt::AlignLeft | Qt::AlignTop, false);
-        m_lblmnu1[w.index]->setObjectName(QStringLiteral("lblmnu1_%1").arg(w.index));
-        m_lblmnu1[w.index]->installEventFilter(this);
+        auto* word = new PressLabel(QString::fromUtf8(w.text), this);
+        placeTwips(word, w.place.x, w.place.y, w.place.w, w.place.h);
+        word->setFont(arial(w.points, true));
+        word->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTextColour(word, bgr(w.colour));
+        word->setAttribute(Qt::WA_TranslucentBackground);
+        word->setObjectName(QStringLiteral("lblmnu1_%1").arg(w.index));
+        word->installEventFilter(this);
+        word->setPressable(true);
+        word->setAccessibleDescription(menutext::word(w.index).trimmed());
+        const int index = w.index;
+        connect(word, &PressLabel::clicked, this, [this, index] { clickWord(index); });
+        m_lblmnu1[w.index] = word;
         if (w.index == 5)
             m_lblmnu1[w.index]->setCursor(Qt::PointingHandCursor);
     }
@@ -225,6 +260,17 @@ void frmMenue::run()
     m_fraFragen->hide();
     m_timer1.start();
     execModal();
+}
+
+// A screen reader names each lesson picture by its lesson's heading and
+// reads the description the bubble shows the mouse user.
+void frmMenue::nameLessonPictures()
+{
+    for (int n = 0; n < 6; ++n) {
+        const auto head = readLessonHead(m_state.programFolder + QStringLiteral("\\LEKTION%1.VEK").arg(n));
+        m_imgID[n]->setAccessibleName(menutext::lessonName(n, head ? head->heading : QString()));
+        m_imgID[n]->setAccessibleDescription(head ? forDisplay(head->description) : QString());
+    }
 }
 
 bool frmMenue::bubbleVisible() const
@@ -360,26 +406,57 @@ bool frmMenue::eventFilter(QObject* watched, QEvent* event)
         hoverFrameBackground();
     } else if (type == QEvent::MouseMove && watched == m_fraFragen) {
         hoverBackground();
-    } else if (type == QEvent::MouseButtonRelease) {
-        for (int n = 0; n < 6; ++n) {
-            if (watched == m_imgID[n])
-                clickLesson(n);
-        }
-        for (int i = 0; i < 6; ++i) {
-            if (watched == m_lblmnu1[i])
-                clickWord(i);
-        }
-        if (watched == m_imgRepeat) {
-            clickRepeat();
-        } else if (watched == m_envelope && m_contact.isSet()) {
-            QUrl mail(QStringLiteral("mailto:") + m_contact.mailAddress);
-            QUrlQuery query;
-            query.addQueryItem(QStringLiteral("subject"), menutext::mailSubject());
-            mail.setQuery(query);
-            QDesktopServices::openUrl(mail);
+    } else if (type == QEvent::FocusIn) {
+        // The Tab key points at a control as the mouse does: the picture or
+        // word is raised and the bubble explains it. Focus that comes back
+        // with a window changes nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                           || reason == Qt::ShortcutFocusReason;
+        if (byKey && keyboardInUse()) {
+            for (int n = 0; n < 6; ++n) {
+                if (watched == m_imgID[n]) {
+                    lowerPictures();
+                    hoverLesson(n);
+                }
+            }
+            for (int i = 0; i < 6; ++i) {
+                if (watched == m_lblmnu1[i]) {
+                    SensibleAus();
+                    hoverWord(i);
+                }
+            }
+            if (watched == m_imgRepeat) {
+                lowerPictures();
+                SensibleAus();
+                m_timer1.stop();
+                hoverRepeat();
+                m_imgRepeat->setAccessibleDescription(forDisplay(m_bubbleText).trimmed());
+            }
         }
     }
     return WinkoraDialog::eventFilter(watched, event);
+}
+
+void frmMenue::clickEnvelope()
+{
+    if (!m_contact.isSet())
+        return;
+    QUrl mail(QStringLiteral("mailto:") + m_contact.mailAddress);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), menutext::mailSubject());
+    mail.setQuery(query);
+    QDesktopServices::openUrl(mail);
+}
+
+// Hiding a frame that holds the focus would hand it to the next control by
+// itself, as if by Tab; the focus moves on first, quietly.
+void frmMenue::focusInto(QWidget* target)
+{
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void frmMenue::mouseMoveEvent(QMouseEvent* event)
@@ -399,6 +476,12 @@ void frmMenue::changeEvent(QEvent* event)
 
 void frmMenue::keyPressEvent(QKeyEvent* event)
 {
+    // The digits 0 to 5 start their lesson while the lessons are shown.
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_5 && m_framenue->isVisible() && event->modifiers() == Qt::NoModifier) {
+        clickLesson(key - Qt::Key_0);
+        return;
+    }
     if (event->key() == Qt::Key_F1) {
         Handbuch();
         return;
@@ -421,6 +504,9 @@ void frmMenue::showFrame(QWidget* frame, bool shown)
 void frmMenue::clickLesson(int n)
 {
     m_timer1.stop();
+    m_started = m_imgID[n];
+    if (m_framenue->isAncestorOf(focusWidget()))
+        focusInto(nullptr);
     showFrame(m_framenue, false);
     m_state.lessonFilePath = m_state.programFolder + QStringLiteral("\\LEKTION%1.VEK").arg(n);
     startLesson();
@@ -433,12 +519,18 @@ void frmMenue::clickRepeat()
         return;
     }
     m_timer1.stop();
+    m_started = m_imgRepeat;
+    const bool hadFocus = m_framenue->isAncestorOf(focusWidget());
+    if (hadFocus)
+        focusInto(nullptr);
     showFrame(m_framenue, false);
     const ErrorFile errorFile(m_state.workingFolder);
     if (!errorFile.exists()) {
         m_prompt.message(menutext::noErrorFileClick(), PromptIcon::Critical);
         m_timer1.start();
         showFrame(m_framenue, true);
+        if (hadFocus)
+            focusInto(m_imgRepeat);
         unsetCursor();
         return;
     }
@@ -465,8 +557,10 @@ void frmMenue::startLesson()
         return;
     if (started == LessonRunner::Start::NoQuestions || started == LessonRunner::Start::Failed) {
         // No grid of buttons that open nothing: the lesson pictures come back.
-        showFrame(m_fraFragen, false);
         showFrame(m_framenue, true);
+        if (focusWidget() == this || m_fraFragen->isAncestorOf(focusWidget()))
+            focusInto(m_started);
+        showFrame(m_fraFragen, false);
         m_timer1.start();
         return;
     }
@@ -496,15 +590,41 @@ void frmMenue::applyGrid()
 {
     buildQuestionButtons();
     const auto& grid = m_runner.grid();
+    // A keyboard pupil's focus stays in the grid: on the next button that
+    // can be opened, before the one it was on goes away.
+    QWidget* focused = focusWidget();
+    const auto at = std::find(m_cmdFrage.begin(), m_cmdFrage.end(), focused);
+    const bool inGrid = at != m_cmdFrage.end() || focused == this || focused == nullptr;
+    const int from = at != m_cmdFrage.end() ? int(at - m_cmdFrage.begin()) : 0;
+    const bool keeps = at != m_cmdFrage.end() && grid[from].visible && grid[from].enabled;
+    int next = -1;
+    for (int k = 0; k < kMaxQuestions && next < 0 && inGrid && !keeps; ++k) {
+        const int i = (from + k) % kMaxQuestions;
+        if (grid[i].visible && grid[i].enabled)
+            next = i;
+    }
+    if (next >= 0) {
+        m_cmdFrage[next]->setVisible(true);
+        m_cmdFrage[next]->setEnabled(true);
+        if (m_fraFragen->isVisible())
+            m_cmdFrage[next]->setFocus(Qt::OtherFocusReason);
+    } else if (at != m_cmdFrage.end() && !keeps) {
+        focusInto(nullptr); // no button left to go to: the window holds it until one comes back
+    }
     for (int i = 0; i < kMaxQuestions; ++i) {
         SSCommand* button = m_cmdFrage[i];
         button->setVisible(grid[i].visible);
         button->setEnabled(grid[i].enabled);
-        switch (grid[i].caption) {
+        const LessonRunner::Caption caption = grid[i].caption;
+        switch (caption) {
         case LessonRunner::Caption::Black: button->setForeColor(Qt::black); break;
         case LessonRunner::Caption::Blue: button->setForeColor(bgr(0xFF0000)); break;
         case LessonRunner::Caption::Green: button->setForeColor(bgr(0x008000)); break;
         }
+        // The colour tells the eye what kind of button it is; the name tells
+        // the screen reader.
+        button->setAccessibleName(menutext::questionButtonName(i + 1, caption == LessonRunner::Caption::Blue,
+                                                               caption == LessonRunner::Caption::Green));
     }
 }
 
@@ -592,12 +712,16 @@ void frmMenue::showResult(const QString& text)
 {
     frmdemo demo(m_state, m_prompt, text, this);
     demo.execModal();
+    if (m_fraFragen->isAncestorOf(focusWidget()))
+        focusInto(nullptr);
     m_fraFragen->hide();
 }
 
 void frmMenue::showLessonPictures()
 {
     showFrame(m_framenue, true);
+    if (focusWidget() == this || m_fraFragen->isAncestorOf(focusWidget()))
+        focusInto(m_started ? m_started : m_imgID[0]);
     m_fraFragen->hide();
 }
 

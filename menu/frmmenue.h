@@ -3,6 +3,7 @@
 #include "artpicture.h"
 #include "coursecontact.h"
 #include "forms.h"
+#include "pressable.h"
 #include "resultsheet.h"
 #include "runner.h"
 
@@ -85,6 +86,9 @@ private:
     void hoverFrameBackground();
     void SensibleAus();
     void lowerPictures();
+    void clickEnvelope();
+    void nameLessonPictures();
+    void focusInto(QWidget* frame);
     void startLesson();
     void refreshGrid();
     void applyGrid();
@@ -105,7 +109,7 @@ private:
     ArtPicture* m_imgBlase = nullptr;
     QLabel* m_lblInhalt = nullptr;
     ArtPicture* m_envelope = nullptr;
-    std::array<QLabel*, 6> m_lblmnu1{};
+    std::array<PressLabel*, 6> m_lblmnu1{};
     std::array<QLabel*, 6> m_lblmnu0{};
     std::array<SSCommand*, kMaxQuestions> m_cmdFrage{};
     QLabel* m_lblUser = nullptr;
@@ -113,6 +117,8 @@ private:
     QLabel* m_lblprozent = nullptr;
     QString m_bubbleText;
     bool m_wordRaised = false;
+    // The picture that started the run; the focus goes back to it.
+    QWidget* m_started = nullptr;
 };
 
 } // namespace wk

@@ -27,6 +27,21 @@ inline QString noErrorFileClick() { return QStringLiteral("Keine Fehlerdatei vor
 inline QString reallyEnd() { return QStringLiteral("Programm wirklich beenden?"); }
 inline QString reallyRestart() { return QStringLiteral("Du willst wirklich neu beginnen?"); }
 inline QString noPointsYet() { return QStringLiteral("Du hast noch keine Punkte gemacht!"); }
+// What a screen reader says for the controls that show only a picture.
+inline QString lessonName(int n, const QString& heading)
+{
+    return heading.isEmpty() ? QStringLiteral("Lektion %1").arg(n) : QStringLiteral("Lektion %1: %2").arg(n).arg(heading);
+}
+inline QString repeatName() { return QStringLiteral("Fehler wiederholen"); }
+inline QString envelopeName() { return QStringLiteral("Rückmeldung per E-Mail"); }
+inline QString windowName() { return QStringLiteral("Winkora: Handlungsorientierte Geometrie"); }
+inline QString questionButtonName(int number, bool information, bool deferred)
+{
+    QString name = (information ? QStringLiteral("Informationsseite %1") : QStringLiteral("Frage %1")).arg(number);
+    if (deferred)
+        name += QStringLiteral(", zurückgestellt");
+    return name;
+}
 inline QString mailSubject() { return QStringLiteral("VEK Winkora Feedback"); }
 
 } // namespace wk::menutext

@@ -1,8 +1,12 @@
 #include "artpicture.h"
 
+#include "accessibility.h"
 #include "imagecache.h"
 
 #include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -33,7 +37,51 @@ QImage artImage(const QString& name, QSize size)
     return image;
 }
 
-ArtPicture::ArtPicture(QWidget* parent) : QWidget(parent) {}
+ArtPicture::ArtPicture(QWidget* parent) : QWidget(parent)
+{
+    installAccessibility();
+}
+
+void ArtPicture::setPressable(bool pressable)
+{
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void ArtPicture::press()
+{
+    emit clicked();
+}
+
+void ArtPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (isPressable() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        press();
+}
+
+void ArtPicture::keyPressEvent(QKeyEvent* event)
+{
+    if (m_cue.keyPressed())
+        update();
+    if (isPressable() && isPressKey(event->key()) && !event->isAutoRepeat()) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ArtPicture::focusInEvent(QFocusEvent* event)
+{
+    m_cue.focusIn(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ArtPicture::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
 
 void ArtPicture::setArt(const QString& name)
 {
@@ -46,11 +94,14 @@ void ArtPicture::setArt(const QString& name)
 void ArtPicture::paintEvent(QPaintEvent*)
 {
     const QImage picture = image();
-    if (picture.isNull())
+    if (picture.isNull() && !m_cue.shown(this))
         return;
     // The painter is clipped to the region to paint already.
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    if (!picture.isNull())
+        painter.drawImage(0, 0, picture);
+    if (m_cue.shown(this))
+        drawFocusRing(painter, rect());
 }
 
 } // namespace wk

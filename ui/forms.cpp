@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "accessibility.h"
+
 #include "artpicture.h"
 #include "programstate.h"
 #include "prompt.h"
@@ -56,6 +58,19 @@ QLabel* placeLabel(QWidget* parent, int x, int y, int w, int h, const QString& t
     setTextColour(label, colour);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
+}
+
+void nameByLabel(QWidget* control, QLabel* label)
+{
+    label->setBuddy(control);
+    QString text = label->text();
+    text.replace(u'\n', u' ');
+    control->setAccessibleName(text.simplified());
+}
+
+void announceVerdict(QWidget* control, bool right)
+{
+    control->setAccessibleDescription(right ? QStringLiteral("richtig") : QStringLiteral("falsch"));
 }
 
 void setBackColour(QWidget* widget, const QColor& colour, bool opaque)
@@ -373,6 +388,7 @@ WinkoraDialog::WinkoraDialog(ProgramState& state, Prompt& prompt, int widthTwips
     , m_state(state)
     , m_prompt(prompt)
 {
+    installAccessibility();
     setFixedSize(Twips::size(widthTwips, heightTwips));
     setBackColour(this, background);
     setModal(true);

@@ -23,6 +23,13 @@ QLabel* placeLabel(QWidget* parent, int x, int y, int w, int h, const QString& t
                    const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, bool wordWrap = true);
 void placeTwips(QWidget* widget, int x, int y, int w, int h);
 
+// Names an answer control for a screen reader by the label that shows its
+// text (an answer beside its option, a statement beside its field), and
+// ties the label to it.
+void nameByLabel(QWidget* control, QLabel* label);
+// Tells a screen reader what the colour of a scored answer tells the eye.
+void announceVerdict(QWidget* control, bool right);
+
 // A widget's background (filled only when opaque) and its text colour.
 void setBackColour(QWidget* widget, const QColor& colour, bool opaque = true);
 void setTextColour(QWidget* widget, const QColor& colour);

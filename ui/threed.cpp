@@ -1,6 +1,8 @@
 #include "threed.h"
 
-#include <QMouseEvent>
+#include "accessibility.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace wk {
@@ -23,10 +25,21 @@ void drawEdgeRing(QPainter& painter, const QRect& ring, const QColor& upperLeft,
 
 SSCommand::SSCommand(QWidget* parent, const QString& caption) : QPushButton(caption, parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     // Return does not press a button by accident; a window names its default.
     setAutoDefault(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SSCommand::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        if (isEnabled())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void SSCommand::setForeColor(const QColor& colour)
@@ -38,6 +51,14 @@ void SSCommand::setForeColor(const QColor& colour)
 void SSCommand::setPadding(int pixels)
 {
     m_padding = pixels;
+    update();
+}
+
+void SSCommand::setCaptionShown(bool shown)
+{
+    if (shown == m_captionShown)
+        return;
+    m_captionShown = shown;
     update();
 }
 
@@ -69,7 +90,7 @@ void SSCommand::paintEvent(QPaintEvent*)
         ? QPixmap()
         : icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QSize pictureSize = picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize();
-    const QString caption = text();
+    const QString caption = m_captionShown ? text() : QString();
     const int gap = !picture.isNull() && !caption.isEmpty() ? 4 : 0;
     const int captionWidth = caption.isEmpty() ? 0 : fontMetrics().horizontalAdvance(caption);
     const int width = pictureSize.width() + gap + captionWidth;
@@ -92,7 +113,7 @@ void SSCommand::paintEvent(QPaintEvent*)
     }
 }
 
-SSPanel::SSPanel(QWidget* parent) : QLabel(parent)
+SSPanel::SSPanel(QWidget* parent) : PressLabel(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
@@ -111,11 +132,5 @@ void SSPanel::setForeColor(const QColor& colour)
     setPalette(pal);
 }
 
-void SSPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
-}
 
 } // namespace wk

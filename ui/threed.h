@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pressable.h"
+
 #include <QColor>
-#include <QLabel>
 #include <QPushButton>
 
 class QPainter;
@@ -23,27 +24,30 @@ public:
     // Space between the bevel and the caption, in pixels.
     void setPadding(int pixels);
     void setFontSize(double points);
+    // A blinking caption is hidden on the screen only; the text, and so the
+    // button's name for a screen reader, stays.
+    void setCaptionShown(bool shown);
+    bool captionShown() const { return m_captionShown; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return presses a focused button as Space does (a window's default
+    // button is still only its own choice).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_foreColour = Qt::black;
     int m_padding = 2;
+    bool m_captionShown = true;
 };
 
-// The 3-D panel: a bevelled area with centred, word-wrapped text.
-class SSPanel : public QLabel {
+// The 3-D panel: a bevelled area with centred, word-wrapped text. A panel
+// that acts (a word to choose, a message to click away) is made pressable.
+class SSPanel : public PressLabel {
     Q_OBJECT
 public:
     explicit SSPanel(QWidget* parent = nullptr);
     void setForeColor(const QColor& colour);
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 } // namespace wk

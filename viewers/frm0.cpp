@@ -4,6 +4,7 @@
 #include "infolayout.h"
 #include "paths.h"
 #include "picture.h"
+#include "pressable.h"
 #include "programstate.h"
 #include "questiontexts.h"
 #include "prompt.h"
@@ -99,16 +100,26 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_lblCopyright->setMargin(Twips::px(60));
     m_lblCopyright->hide();
 
-    m_imgZurueck = new QLabel(this);
+    // The arrows are pressed by Tab and Space too; the first page puts the
+    // focus on the forward arrow, so a keyboard pupil reads on first.
+    m_imgZurueck = new PressLabel(this);
     placeTwips(m_imgZurueck, 3360, 6000, 1350, 855);
     m_imgZurueck->setPixmap(arrow(m_imgZurueck->size(), false));
     m_imgZurueck->setCursor(Qt::PointingHandCursor);
     m_imgZurueck->installEventFilter(this);
-    m_imgVor = new QLabel(this);
+    m_imgZurueck->setPressable(true);
+    m_imgZurueck->setAccessibleName(QStringLiteral("Vorige Seite"));
+    m_imgZurueck->setAccessibleDescription(info::hoverPrevious());
+    connect(m_imgZurueck, &PressLabel::clicked, this, &frm0::previous);
+    m_imgVor = new PressLabel(this);
     placeTwips(m_imgVor, 5280, 6000, 1215, 855);
     m_imgVor->setPixmap(arrow(m_imgVor->size(), true));
     m_imgVor->setCursor(Qt::PointingHandCursor);
     m_imgVor->installEventFilter(this);
+    m_imgVor->setPressable(true);
+    m_imgVor->setAccessibleName(QStringLiteral("Nächste Seite"));
+    m_imgVor->setAccessibleDescription(info::hoverNext());
+    connect(m_imgVor, &PressLabel::clicked, this, &frm0::next);
 
     m_cmdOK = new SSCommand(this, QStringLiteral("Weiter"));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -116,6 +127,9 @@ frm0::frm0(ProgramState& state, Prompt& prompt, QWidget* parent)
     m_cmdOK->setFontSize(Twips::points(10));
     m_cmdOK->installEventFilter(this);
     connect(m_cmdOK, &QPushButton::clicked, this, &frm0::finish);
+    m_cmdOK->setAccessibleDescription(info::hoverOk());
+    m_txtInfo->setAccessibleName(QStringLiteral("Informationstext"));
+    m_pic1->setAccessibleName(QStringLiteral("Bild"));
 
 }
 
@@ -146,6 +160,8 @@ bool frm0::load()
     m_imgVor->setVisible(m_pages > 1);
     m_imgZurueck->hide();
     showPage();
+    if (m_pages > 1)
+        m_imgVor->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -158,6 +174,8 @@ void frm0::showPage()
         m_lblMore->show();
     m_lblCopyright->setText(pageText(page.extraText));
     m_lblCopyright->adjustSize();
+    // What the mouse finds under the picture, a screen reader hears with it.
+    m_pic1->setAccessibleDescription(m_lblCopyright->text());
 
     const double top = info::pictureTop(page.pictureTop.toNumber());
     std::optional<double> pictureWidth;
@@ -211,8 +229,10 @@ void frm0::next()
     m_paged = true;
     if (m_page < m_pages - 1)
         ++m_page;
-    m_imgVor->setVisible(m_page < m_pages - 1);
     m_imgZurueck->show();
+    if (m_imgVor->hasFocus() && m_page == m_pages - 1)
+        m_cmdOK->setFocus(Qt::OtherFocusReason); // the last page read, "Weiter" is next
+    m_imgVor->setVisible(m_page < m_pages - 1);
     showPage();
 }
 
@@ -221,8 +241,10 @@ void frm0::previous()
     m_paged = true;
     if (m_page > 0)
         --m_page;
-    m_imgZurueck->setVisible(m_page > 0);
     m_imgVor->show();
+    if (m_imgZurueck->hasFocus() && m_page == 0)
+        m_imgVor->setFocus(Qt::OtherFocusReason);
+    m_imgZurueck->setVisible(m_page > 0);
     showPage();
 }
 
@@ -266,13 +288,6 @@ bool frm0::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
-        if (watched == m_imgVor) {
-            next();
-        } else if (watched == m_imgZurueck) {
-            previous();
-        }
-        break;
     case QEvent::MouseButtonDblClick:
         if (watched == m_txtInfo)
             setFontSize(m_remembered);
@@ -286,7 +301,7 @@ bool frm0::eventFilter(QObject* watched, QEvent* event)
 // While the button is held on the picture the extra text stands in its
 // place. The picture is hidden then and so never sees the release: the
 // window takes the mouse until the button comes up, wherever that is.
-void frm0::showExtraText(bool shown)
+void frm0::showExtraText(bool shown, bool byMouse)
 {
     if (shown == m_extraShown)
         return;
@@ -295,10 +310,13 @@ void frm0::showExtraText(bool shown)
     m_txtInfo->setVisible(!shown);
     m_shpInfo->setVisible(!shown);
     m_pic1->setVisible(!shown);
-    if (shown)
+    if (shown && byMouse) {
         grabMouse();
-    else
+        m_mouseGrabbed = true;
+    } else if (!shown && m_mouseGrabbed) {
         releaseMouse();
+        m_mouseGrabbed = false;
+    }
 }
 
 void frm0::mouseReleaseEvent(QMouseEvent* event)
@@ -319,13 +337,43 @@ void frm0::mouseMoveEvent(QMouseEvent* event)
     WinkoraDialog::mouseMoveEvent(event);
 }
 
+// The keys for what the mouse does on the page: Page Down and Page Up turn
+// the page, + and - change the text size as a left and right click do, and
+// M held down shows the extra text as the held mouse button does.
 void frm0::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
         setFontSize(m_remembered);
         return;
     }
+    if (key == Qt::Key_PageDown && m_imgVor->isVisible()) {
+        next();
+        return;
+    }
+    if (key == Qt::Key_PageUp && m_imgZurueck->isVisible()) {
+        previous();
+        return;
+    }
+    if (key == Qt::Key_Plus || key == Qt::Key_Minus) {
+        setFontSize(key == Qt::Key_Plus ? m_remembered + 2 : m_remembered - 2);
+        return;
+    }
+    if (key == Qt::Key_M && !event->isAutoRepeat()) {
+        if (m_lblMore->isVisible() && !m_pictureDisabled)
+            showExtraText(true, false);
+        return;
+    }
     WinkoraDialog::keyPressEvent(event);
+}
+
+void frm0::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_M && !event->isAutoRepeat()) {
+        showExtraText(false);
+        return;
+    }
+    WinkoraDialog::keyReleaseEvent(event);
 }
 
 void frm0::finish()

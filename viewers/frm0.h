@@ -2,6 +2,7 @@
 
 #include "forms.h"
 #include "infofile.h"
+#include "pressable.h"
 #include "runner.h"
 
 #include <optional>
@@ -40,13 +41,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void showPage();
-    void showExtraText(bool shown);
+    void showExtraText(bool shown, bool byMouse = true);
     void setFontSize(double size);
     void hover(const QString& text);
     void finish();
@@ -59,6 +61,7 @@ private:
     bool m_paged = false;
     bool m_pictureDisabled = false;
     bool m_extraShown = false;
+    bool m_mouseGrabbed = false;
     QObject* m_hoverOwner = nullptr; // the control whose hover text shows
 
     QLabel* m_txtInfo = nullptr;
@@ -67,8 +70,8 @@ private:
     QLabel* m_pic1 = nullptr;
     QLabel* m_lblMore = nullptr;
     QLabel* m_lblCopyright = nullptr;
-    QLabel* m_imgZurueck = nullptr;
-    QLabel* m_imgVor = nullptr;
+    PressLabel* m_imgZurueck = nullptr;
+    PressLabel* m_imgVor = nullptr;
     SSCommand* m_cmdOK = nullptr;
     HoverHelp m_hover;
 };

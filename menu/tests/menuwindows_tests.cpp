@@ -14,6 +14,7 @@
 #include "recordingprompt.h"
 #include "threed.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -169,6 +170,107 @@ private slots:
         QVERIFY(!menu.bubbleVisible());
         QCOMPARE(menu.lessonPicture(1)->pos(), before);
         QVERIFY(menu.timer1().isActive());
+    }
+
+    // A pupil without a mouse: Tab walks the lessons, the repeat symbol and
+    // the words, each a named button that points as the mouse does; Return
+    // starts the lesson, its grid takes the focus, and the lesson's end gives
+    // the focus back to the picture that started it.
+    void keyboardWalksTheMenuAndPlaysALesson()
+    {
+        writeLesson(1, LessonMode::Uebung, {"A.001", "B.001"}, QStringLiteral("Winkel messen und zeichnen"), {},
+                    QStringLiteral("Winkel"));
+        QuestionWindows::instance().add(1, [](ProgramState& state, Prompt&, QWidget*) {
+            state.loadQuestion(2);
+            state.finishQuestion(2);
+            return QuestionOutcome::Answered;
+        });
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name),
+                 QStringLiteral("Winkora: Handlungsorientierte Geometrie"));
+        // Opening the menu shows nothing new to a mouse user.
+        QVERIFY(!menu.bubbleVisible());
+
+        const QStringList order = {"Lektion 0",  "Lektion 1: Winkel", "Lektion 2", "Lektion 3",
+                                   "Lektion 4",  "Lektion 5",         "Fehler wiederholen", "©",
+                                   "Hilfe",      "Ergebnis",          "Neu",       "Ende"};
+        QWidget* first = QApplication::focusWidget();
+        QCOMPARE(first, menu.lessonPicture(0));
+        for (const QString& name : order) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused && focused->isVisible(), qPrintable(name));
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
+            QCOMPARE(control->text(QAccessible::Name), name);
+            QCOMPARE(control->role(), QAccessible::Button);
+            QVERIFY(control->state().focused);
+            QVERIFY(control->actionInterface()
+                    && control->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            if (focused == menu.lessonPicture(1)) {
+                // Pointed at by the keyboard: the bubble explains the lesson.
+                QCOMPARE(menu.bubbleText(), QStringLiteral("Winkel messen und zeichnen"));
+                QCOMPARE(control->text(QAccessible::Description), QStringLiteral("Winkel messen und zeichnen"));
+            }
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), first); // round again, no trap
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), menu.lessonPicture(1));
+        ModalCloser closer;
+        QTest::keyClick(menu.lessonPicture(1), Qt::Key_Return);
+        QVERIFY(menu.questionGrid()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), menu.questionButton(0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu.questionButton(0))->text(QAccessible::Name),
+                 QStringLiteral("Frage 1"));
+        QTest::keyClick(menu.questionButton(0), Qt::Key_Space);
+        // The answered button is gone; the focus went on to the next one.
+        QVERIFY(!menu.questionButton(0)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), menu.questionButton(1));
+        QTest::keyClick(menu.questionButton(1), Qt::Key_Return);
+        QCOMPARE(closer.seen, QStringList{"frmdemo"});
+        QVERIFY(menu.lessonFrame()->isVisible());
+        QCOMPARE(menu.focusWidget(), menu.lessonPicture(1)); // the menu's focus, once it is active again
+    }
+
+    // The digits start their lesson; reached by Tab, the repeat symbol
+    // without an error file says so, and pressing it does nothing, as a
+    // click does.
+    void keysStartLessonsAndTheRepeat()
+    {
+        writeLesson(3, LessonMode::Uebung, {"A.001"});
+        QStringList opened;
+        QuestionWindows::instance().add(1, [&opened](ProgramState& state, Prompt&, QWidget*) {
+            opened << state.lessonFilePath;
+            return QuestionOutcome::Deferred;
+        });
+        frmMenue menu(m_state, m_prompt);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QTest::keyClick(&menu, Qt::Key_3);
+        QVERIFY(menu.questionGrid()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].endsWith(QStringLiteral("LEKTION3.VEK")));
+        // Deferred: the button stays, green, and says so.
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu.questionButton(0))->text(QAccessible::Name),
+                 QStringLiteral("Frage 1, zurückgestellt"));
+        QCOMPARE(QApplication::focusWidget(), menu.questionButton(0));
+
+        frmMenue second(m_state, m_prompt);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second.repeatSymbol());
+        QCOMPARE(second.bubbleText(), QStringLiteral("Keine Fehlerdatei vorhanden."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(second.repeatSymbol())->text(QAccessible::Description),
+                 QStringLiteral("Keine Fehlerdatei vorhanden."));
+        QTest::keyClick(second.repeatSymbol(), Qt::Key_Space);
+        QVERIFY(m_prompt.texts().isEmpty());
+        QVERIFY(second.lessonFrame()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), second.repeatSymbol());
     }
 
     void ergebnisWithoutPointsAndEndAsk()
@@ -471,12 +573,13 @@ private:
     }
 
     void writeLesson(int n, LessonMode mode, const QStringList& questions, const QString& description = {},
-                     const QString& password = {})
+                     const QString& password = {}, const QString& heading = {})
     {
         Lesson l;
         l.head.mode = Value::number(static_cast<int>(mode));
         l.head.tipsSwitch = Value::number(1);
         l.head.name = QStringLiteral("Lektion");
+        l.head.heading = heading;
         l.head.description = description;
         l.password = password;
         l.questionFolder = QStringLiteral("L");

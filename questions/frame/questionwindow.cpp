@@ -4,6 +4,7 @@
 #include "judgementwindows.h"
 #include "paths.h"
 #include "picture.h"
+#include "pressable.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "questiontexts.h"
@@ -13,6 +14,7 @@
 #include "twips.h"
 #include "vbcolor.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,6 +101,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
 
     m_number = new SSPanel(this);
     m_number->setObjectName(QStringLiteral("lblNr"));
+    m_picture->setAccessibleName(QStringLiteral("Bild zur Frage"));
     placeRect(m_number, layout.number);
     m_number->setText(QStringLiteral("Nr. 01"));
     m_number->installEventFilter(this);
@@ -114,13 +117,24 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     placeRect(m_tip1, layout.tip1);
     m_tip1->hide();
     connect(m_tip1, &QPushButton::clicked, this, [this] { takeTip(1); });
+    m_tip1->setAccessibleName(QStringLiteral("Tipp 1"));
     m_tip2 = new SSCommand(this, QStringLiteral("Tipp"));
     m_tip2->setObjectName(QStringLiteral("cmdHilfe2"));
     placeRect(m_tip2, layout.tip2);
     m_tip2->hide();
     connect(m_tip2, &QPushButton::clicked, this, [this] { takeTip(2); });
+    m_tip2->setAccessibleName(QStringLiteral("Tipp 2"));
 
-    m_preview = new QLabel(this);
+    // The mouse opens the viewer as the button goes down; the keyboard by
+    // Tab and Space.
+    m_preview = new PressLabel(this);
+    m_preview->setPressedByMouse(false);
+    m_preview->setPressable(true);
+    m_preview->setAccessibleName(QStringLiteral("Bildbetrachter"));
+    connect(m_preview, &PressLabel::clicked, this, [this] {
+        if (m_preview->isEnabled())
+            takePictureViewer();
+    });
     m_preview->setObjectName(QStringLiteral("ImgBildklein"));
     placeRect(m_preview, layout.preview);
     m_preview->setScaledContents(true);
@@ -133,9 +147,11 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
     placeRect(m_typeHelp, layout.typeHelp);
     m_typeHelp->setFontSize(Twips::points(14));
     connect(m_typeHelp, &QPushButton::clicked, this, &QuestionWindow::showTypeHelp);
+    m_typeHelp->setAccessibleName(QStringLiteral("Hilfe zum Fragentyp"));
 
     m_submit = new SSCommand(this, QStringLiteral("Übernehmen"));
     m_submit->setObjectName(QStringLiteral("cmdUebernehmen"));
+    m_submit->setAccessibleName(QStringLiteral("Auswerten")); // its caption is a tick
     placeRect(m_submit, layout.submit);
     const QPixmap tick = artPicture(QStringLiteral("signon_ok"), m_submit->size() * 0.7);
     if (!tick.isNull()) {
@@ -152,6 +168,7 @@ QuestionWindow::QuestionWindow(ProgramState& state, Prompt& prompt, const FrameL
 
     m_continue = new SSCommand(this, QStringLiteral("Weiter"));
     m_continue->setObjectName(QStringLiteral("cmdOk"));
+    m_continue->setAccessibleName(QStringLiteral("Weiter"));
     placeRect(m_continue, layout.submit);
     m_continue->hide();
     connect(m_continue, &QPushButton::clicked, this, &QuestionWindow::continueQuestion);
@@ -272,6 +289,8 @@ bool QuestionWindow::runOpening()
     m_state.loadQuestion(c.points, heading);
 
     m_heading->setText(heading);
+    // A screen reader names the window by the question's heading.
+    setAccessibleName(heading);
     m_questionText->setText(c.questionText);
     {
         QRect text = m_layout.questionText;
@@ -526,16 +545,18 @@ void QuestionWindow::completionFinish(bool gaveUp)
         continueQuestion();
 }
 
+// The caption blinks on the screen only: the button keeps its name for a
+// screen reader.
 void QuestionWindow::blinkOff()
 {
-    m_continue->setText(QString());
+    m_continue->setCaptionShown(false);
     m_timer2.start();
     m_timer1.stop();
 }
 
 void QuestionWindow::blinkOn()
 {
-    m_continue->setText(QStringLiteral("Weiter"));
+    m_continue->setCaptionShown(true);
     m_timer1.start();
     m_timer2.stop();
 }
@@ -573,6 +594,29 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event)
             hideHover();
         if (watched == m_questionText || watched == m_texture)
             m_credit->hide();
+        break;
+    case QEvent::FocusIn: {
+        // The keyboard shows a control's explanation as the mouse does, when
+        // the Tab key brings the focus to it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (byTab && keyboardInUse() && widget && widget->property("hoverText").isValid() && widget->isEnabled()) {
+            showHover(widget->property("hoverText").toString());
+            m_hoverOwner = widget;
+        }
+        // Most windows keep "Zurückstellen" below their visible area, for
+        // the keyboard only: while it has the focus it comes into view.
+        if (widget && widget == m_defer && !rect().contains(m_defer->geometry())) {
+            m_defer->move(m_defer->x(), height() - m_defer->height() - Twips::px(60));
+            m_defer->raise();
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (widget && widget == m_hoverOwner && keyboardInUse())
+            hideHover();
+        if (widget && widget == m_defer)
+            placeRect(m_defer, m_layout.defer);
         break;
     case QEvent::Hide:
         // A control that goes away takes its explanation with it ("Weiter"

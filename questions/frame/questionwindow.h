@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms.h"
+#include "pressable.h"
 #include "framelogic.h"
 #include "programstate.h"
 #include "questionwindows.h"
@@ -143,7 +144,7 @@ private:
     SSPanel* m_points = nullptr;
     SSCommand* m_tip1 = nullptr;
     SSCommand* m_tip2 = nullptr;
-    QLabel* m_preview = nullptr;
+    PressLabel* m_preview = nullptr;
     SSCommand* m_typeHelp = nullptr;
     SSCommand* m_submit = nullptr;
     SSCommand* m_continue = nullptr;

@@ -109,6 +109,8 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
         pal.setColor(QPalette::Base, Qt::white);
         m_text->setPalette(pal);
     }
+    m_text->setTabChangesFocus(true);
+    m_text->setAccessibleName(QStringLiteral("Lückentext"));
     m_text->installEventFilter(this);
     m_text->viewport()->installEventFilter(this);
     watchHover(m_text->viewport(), textHover);
@@ -127,6 +129,10 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
         placeTwips(panel, kLefts[k / 3], 240 + 330 * (k % 3), 2175, 255);
         panel->setFont(arial(9.75, true));
         panel->setCursor(Qt::PointingHandCursor);
+        // The keyboard's way: a digit marks the gap, Tab reaches the word,
+        // Space or Return puts it in.
+        panel->setPressable(true);
+        panel->setAccessibleDescription(panelHover());
         connect(panel, &SSPanel::clicked, this, [this, k] { clickPanel(k); });
         watchHover(panel, panelHover);
         m_panels[k] = panel;
@@ -141,6 +147,7 @@ frm6::frm6(ProgramState& state, Prompt& prompt, QWidget* parent)
         m_repeat->setIcon(repeat);
         m_repeat->setIconSize(repeat.size());
     }
+    m_repeat->setAccessibleName(QStringLiteral("Neu beginnen"));
     connect(m_repeat, &QPushButton::clicked, this, &frm6::startAgain);
     watchHover(m_repeat, repeatHover);
 
@@ -355,6 +362,9 @@ bool frm6::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (watched == m_compare && m_compare->isEnabled() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+            && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            showComparison(compareEntries(m_errors, m_question, m_answer.entries), 14);
         if (watched == m_text) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (const int digit = digitOf(key)) {
@@ -376,6 +386,13 @@ bool frm6::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_compare && m_compare->isEnabled()) {
             showComparison(compareEntries(m_errors, m_question, m_answer.entries), 14);
         }
+        break;
+    case QEvent::KeyRelease:
+        // Held down by Space, the button shows what the mouse shows while
+        // held; let go, the whole texts.
+        if (watched == m_compare && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+            && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            showComparison(compareTexts(m_errors, m_question.solutionText, m_answer.currentText, false), 12);
         break;
     case QEvent::MouseButtonRelease:
         if (watched == m_compare) {

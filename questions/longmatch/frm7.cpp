@@ -368,6 +368,7 @@ void frm7::showAnswers()
         m_statements[i]->setVisible(m_slots.inUse[i]);
         m_fields[i]->setVisible(m_slots.inUse[i]);
         m_fields[i]->setFont(courier(m_slots.fieldPoints, true));
+        nameByLabel(m_fields[i], m_statements[i]);
     }
     if (m_question.secretWriting == 1)
         startSecretWriting();
@@ -383,6 +384,8 @@ void frm7::startSecretWriting()
             m_statements[i]->setFont(symbols);
             m_statements[i]->setTextFormat(Qt::PlainText);
             m_statements[i]->setText(wk::secretWriting(m_slots.statements[i]));
+            // The symbols mean nothing read aloud; the field keeps a plain name.
+            m_fields[i]->setAccessibleName(QStringLiteral("Antwort %1 in Geheimschrift").arg(i + 1));
             // The symbols run wider than the letters: a long statement is set
             // smaller rather than lose its second line under the field.
             fitLabelFont(m_statements[i]);
@@ -589,6 +592,7 @@ void frm7::score()
             const QColor colour = verdict.wrong[i] ? kVbRed : kVbBlue;
             setTextColour(m_statements[i], colour);
             setEditColour(m_fields[i], colour);
+            announceVerdict(m_fields[i], !verdict.wrong[i]);
         }
         m_fields[i]->setReadOnly(true);
         setTextColour(m_falling[i], m_fields[i]->palette().color(QPalette::Text));

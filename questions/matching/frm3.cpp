@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "picture.h"
+#include "pressable.h"
 #include "programstate.h"
 #include "prompt.h"
 #include "questionwindows.h"
@@ -10,6 +11,7 @@
 #include "twips.h"
 #include "vbcolor.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,7 +91,6 @@ frm3::frm3(ProgramState& state, Prompt& prompt, QWidget* parent)
     : QuestionWindow(state, prompt, matchingFrameLayout(), parent)
 {
     setObjectName(QStringLiteral("frm3"));
-    deferButton()->setFocusPolicy(Qt::NoFocus);
 
     m_noColourHelp = placeLabel(this, 240, 3360, 4000, 240, matchingtext::noColourHelp(), arial(8.25, true), Qt::black,
                                 Qt::AlignLeft | Qt::AlignTop, false);
@@ -118,6 +119,7 @@ frm3::frm3(ProgramState& state, Prompt& prompt, QWidget* parent)
 
     m_insert = new SSCommand(this, QStringLiteral("Einfg"));
     m_insert->setObjectName(QStringLiteral("cmdEinfg"));
+    m_insert->setAccessibleName(QStringLiteral("Einfügen oder Überschreiben"));
     placeTwips(m_insert, 3180, 6120, 735, 615);
     connect(m_insert, &QPushButton::clicked, this, &frm3::toggleOverwrite);
     watchHover(m_insert, matchingtext::insertHover);
@@ -216,6 +218,7 @@ void frm3::showAnswers()
         label->setFont(common().courier ? courier(points, true) : arial(points, true));
         placeTwips(label, labelLeft, rowTop(i), labelWidth, kStatementHeight);
         label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+        nameByLabel(field, label);
     }
     m_state.overwriteMode = false;
     m_insert->setText(QStringLiteral("Einfg"));
@@ -362,7 +365,11 @@ bool frm3::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (i < 0) {
-            if (qobject_cast<QWidget*>(watched) && !passesWithoutMessage(key->key()) && !m_fieldHasFocus)
+            // Space and Return press the button that has the focus (✓, ?,
+            // Zurückstellen); they are not typing meant for a field.
+            const bool pressesButton = qobject_cast<QAbstractButton*>(watched) && isPressKey(key->key());
+            if (qobject_cast<QWidget*>(watched) && !pressesButton && !passesWithoutMessage(key->key())
+                && !m_fieldHasFocus)
                 keyOutsideFields();
             break;
         }
@@ -438,6 +445,7 @@ void frm3::submit()
                 const QColor colour = verdict.right[i] ? kVbBlue : kVbRed;
                 setTextColour(m_statements[i], colour);
                 setFieldTextColour(m_fields[i], colour);
+                announceVerdict(m_fields[i], verdict.right[i]);
             }
             m_fields[i]->setReadOnly(true);
             m_locked[i] = true;

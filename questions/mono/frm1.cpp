@@ -101,6 +101,7 @@ void frm1::showAnswers()
             m_answers[k]->show();
             m_options[k]->show();
         }
+        nameByLabel(m_options[k], label);
     }
     // All options start unselected.
     auto* group = m_options[0]->group();
@@ -123,8 +124,10 @@ void frm1::submit()
     const bool gaveUp = verdict.step == MonoVerdict::Step::GaveUp;
     if (!gaveUp) {
         if (!testMode()) {
-            for (int k = 0; k < 5; ++k)
+            for (int k = 0; k < 5; ++k) {
                 setTextColour(m_answers[k], bgr(k == verdict.rightPosition ? 0xFF0000 : 0x0000FF));
+                announceVerdict(m_options[k], k == verdict.rightPosition);
+            }
         }
         for (QRadioButton* option : m_options)
             option->setEnabled(false);

@@ -105,6 +105,7 @@ void frm2::showAnswers()
             m_boxes[k]->show();
         }
         m_boxes[k]->setChecked(false);
+        nameByLabel(m_boxes[k], label);
     }
 }
 
@@ -119,8 +120,10 @@ void frm2::submit()
     if (!gaveUp) {
         completionBook();
         if (!testMode()) {
-            for (int k = 0; k < 5; ++k)
+            for (int k = 0; k < 5; ++k) {
                 setTextColour(m_answers[k], bgr(multiMarkColour(m_question, k)));
+                announceVerdict(m_boxes[k], m_question.keys[k].toNumber() != 0);
+            }
         }
         for (QCheckBox* box : m_boxes)
             box->setEnabled(false);

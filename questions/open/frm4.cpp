@@ -86,6 +86,7 @@ frm4::frm4(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindo
     placeTwips(m_lblFeedback, 3120, 1440, 4455, 2775);
     m_lblFeedback->hide();
     connect(m_lblFeedback, &SSPanel::clicked, this, &frm4::hideFeedback);
+    m_lblFeedback->setPressable(true);
 
     m_imgFeedback = new QLabel(this);
     m_imgFeedback->setObjectName(QStringLiteral("imgFeedback"));
@@ -98,6 +99,7 @@ frm4::frm4(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindo
     placeTwips(m_einfg, 1320, 6120, 972, 612);
     watchHover(m_einfg, insertHover);
     connect(m_einfg, &QPushButton::clicked, this, &frm4::toggleOverwrite);
+    m_einfg->setAccessibleName(QStringLiteral("Einfügen oder Überschreiben"));
 
     m_fraZusatz = new QGroupBox(this);
     m_fraZusatz->setObjectName(QStringLiteral("fraZusatz"));
@@ -128,6 +130,7 @@ frm4::frm4(ProgramState& state, Prompt& prompt, QWidget* parent) : QuestionWindo
         m_fallbackSubmit->setIconSize(tick.size());
     }
     connect(m_fallbackSubmit, &QPushButton::clicked, this, &frm4::submitFallback);
+    m_fallbackSubmit->setAccessibleName(QStringLiteral("Auswerten"));
 }
 
 QString frm4::helpText()
@@ -155,9 +158,11 @@ void frm4::showAnswers()
     if (!q.presetAnswer.isEmpty())
         m_lblFrage->setText(openq::presetLabel());
     setBoxText(q.presetAnswer);
+    nameByLabel(m_box, m_lblFrage);
     for (int k = 0; k < 5; ++k) {
         m_lblZAntwort[k]->setText(q.fallbackOptions[k]);
         m_optZA[k]->setVisible(!q.fallbackOptions[k].isEmpty());
+        nameByLabel(m_optZA[k], m_lblZAntwort[k]);
     }
     m_fraZusatz->setTitle(openq::fallbackCaption(q));
     m_imgFeedback->setPixmap(artPicture(QStringLiteral("teacher"), m_imgFeedback->size()));
@@ -251,6 +256,13 @@ void frm4::submit()
         hideHover(); // it would stand on the frame's lower edge
         m_fraZusatz->show();
         m_fraZusatz->raise();
+        coverControls(true);
+        for (QRadioButton* option : m_optZA) {
+            if (option->isVisibleTo(this)) {
+                option->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         return;
     case OpenVerdict::Step::GaveUp:
         completionMenu();
@@ -278,6 +290,7 @@ void frm4::submitFallback()
     std::optional<int> selected;
     for (int k = 0; k < 5; ++k) {
         setTextColour(m_lblZAntwort[k], bgr(openq::fallbackMarkColour(m_question, k)));
+        announceVerdict(m_optZA[k], m_question.fallbackKeys[k] == 1);
         m_optZA[k]->setEnabled(false);
         if (m_optZA[k]->isChecked())
             selected = k;
@@ -297,6 +310,28 @@ void frm4::submitFallback()
     completionFinish(false);
     showOverwriteMode();
     m_fraZusatz->hide();
+    coverControls(false);
+}
+
+// The choice frame lies over the window's own buttons: while it shows,
+// the Tab key does not go to what the pupil cannot see.
+void frm4::coverControls(bool covered)
+{
+    if (!covered) {
+        for (const auto& [control, policy] : m_covered) {
+            if (control)
+                control->setFocusPolicy(policy);
+        }
+        m_covered.clear();
+        return;
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_fraZusatz && (child->focusPolicy() & Qt::TabFocus)
+            && child->geometry().intersects(m_fraZusatz->geometry())) {
+            m_covered.emplace_back(child, child->focusPolicy());
+            child->setFocusPolicy(Qt::NoFocus);
+        }
+    }
 }
 
 void frm4::toggleOverwrite()

@@ -4,7 +4,11 @@
 #include "openlogic.h"
 #include "questionwindow.h"
 
+#include <QPointer>
+
 #include <array>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QPlainTextEdit;
@@ -56,6 +60,7 @@ private:
     bool answerKeyPress(QKeyEvent* key);
     void answerLostFocus();
     void keepAnswerLength();
+    void coverControls(bool covered);
 
     OpenQuestion m_question;
     OpenSubmission m_submission;
@@ -71,6 +76,7 @@ private:
     std::array<QLabel*, 5> m_lblZAntwort{};
     SSCommand* m_fallbackSubmit = nullptr;
     SSCommand* m_einfg = nullptr;
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> m_covered;
 };
 
 // Where the frame's controls stand in the open question window.

@@ -283,6 +283,13 @@ void frm9::showAnswers()
 {
     for (int k = 0; k < 5; ++k) {
         const bool used = k < m_count;
+        // What a screen reader calls the pictures and frames; the frames
+        // are named by the column's heading above them.
+        m_sources[k]->setAccessibleName(sourceName(k + 1));
+        m_tops[k]->setAccessibleName(m_question.topCaptions[k].trimmed());
+        m_targets[k]->setAccessibleName(m_question.topCaptions[k].trimmed().isEmpty()
+                                            ? QStringLiteral("Rahmen %1").arg(k + 1)
+                                            : QStringLiteral("Rahmen unter %1").arg(m_question.topCaptions[k].trimmed()));
         m_sources[k]->setPicture(m_sourcePictures[k]);
         setCaption(m_sourceCaptions[k], m_question.sourceCaptions[k]);
         m_tops[k]->setPicture(m_topPictures[k]);
@@ -401,8 +408,20 @@ void frm9::dropOn(int k)
     m_targets[k - 1]->setPicture(
         loadNamed(m_state.lesson.questionFolder, m_question.sourcePictures[s - 1].toString(), failed));
     setCaption(m_targetCaptions[k - 1], m_question.sourceCaptions[s - 1]);
+    m_sources[s - 1]->setAccessibleDescription({});
     m_sources[s - 1]->hide();
     m_sourceCaptions[s - 1]->hide();
+    // The drop is told as the eye sees it: the picture now in the frame.
+    const QString column = m_question.topCaptions[k - 1].trimmed();
+    m_targets[k - 1]->setAccessibleDescription(column.isEmpty()
+                                                   ? QStringLiteral("%1 liegt jetzt hier").arg(sourceName(s))
+                                                   : QStringLiteral("%1 liegt jetzt unter %2").arg(sourceName(s), column));
+}
+
+QString frm9::sourceName(int s) const
+{
+    const QString caption = m_question.sourceCaptions[s - 1].trimmed();
+    return caption.isEmpty() ? QStringLiteral("Bild %1").arg(s) : QStringLiteral("Bild %1: %2").arg(s).arg(caption);
 }
 
 void frm9::takeBack(int k)
@@ -416,6 +435,7 @@ void frm9::takeBack(int k)
     }
     m_targets[k - 1]->clearPicture();
     m_targetCaptions[k - 1]->clear();
+    m_targets[k - 1]->setAccessibleDescription({});
 }
 
 void frm9::startDrag(int s, QPoint windowPos)
@@ -449,11 +469,15 @@ void frm9::endDrag(QPoint windowPos)
 
 void frm9::hold(int s)
 {
-    if (m_held)
+    if (m_held) {
         m_sources[m_held - 1]->setHeld(false);
+        m_sources[m_held - 1]->setAccessibleDescription({});
+    }
     m_held = s;
-    if (m_held)
+    if (m_held) {
         m_sources[m_held - 1]->setHeld(true);
+        m_sources[m_held - 1]->setAccessibleDescription(QStringLiteral("aufgenommen"));
+    }
 }
 
 void frm9::showEnlarged(const NamedPicture& picture, int sizeTwips, double factor)
@@ -593,6 +617,7 @@ void frm9::submit()
                 continue;
             const int left = columnLeft(m_count, k);
             QLabel* mark = verdict.hits[k - 1] ? m_ok[k - 1] : m_no[k - 1];
+            announceVerdict(m_targets[k - 1], verdict.hits[k - 1]);
             mark->move(Twips::px(left + 600), mark->y());
             mark->show();
             mark->raise();

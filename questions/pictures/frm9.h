@@ -59,6 +59,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString sourceName(int s) const;
     void layoutColumns();
     void placeSource(int s, int column);
     void placeSourcesAsArranged();

@@ -2,10 +2,12 @@
 // each of its states, and a built-in picture drawn at its place.
 #include "artpicture.h"
 #include "forms.h"
+#include "pressable.h"
 #include "shots.h"
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -99,6 +101,105 @@ private slots:
         QCOMPARE(dots > 10, focused);
         if (focused)
             QVERIFY(dots < w - 6); // dotted, not a line
+    }
+
+    // The pictures and words that act: a click presses them without taking
+    // the focus; Tab gives it, with a ring only then, and Space or Return
+    // presses; a screen reader sees a named button with a press action.
+    void picturesAndWordsThatAct()
+    {
+        QWidget window;
+        window.resize(300, 120);
+        window.setStyleSheet(QStringLiteral("background: black"));
+        auto* before = new SSCommand(&window, QStringLiteral("Vorher"));
+        before->setGeometry(200, 10, 90, 30);
+        auto* picture = new ArtPicture(&window);
+        picture->setArt(QStringLiteral("lesson1"));
+        picture->setGeometry(10, 10, 80, 60);
+        picture->setPressable(true);
+        picture->setAccessibleName(QStringLiteral("Lektion 1: Winkel"));
+        auto* word = new PressLabel(QStringLiteral("Hilfe"), &window);
+        word->setGeometry(100, 10, 80, 30);
+        word->setPressable(true);
+        auto* shown = new ArtPicture(&window); // a picture that only shows
+        shown->setArt(QStringLiteral("teacher"));
+        shown->setGeometry(100, 50, 40, 40);
+        shown->setAccessibleName(QStringLiteral("Lehrer"));
+        QWidget::setTabOrder(before, picture);
+        QWidget::setTabOrder(picture, word);
+        int pictureClicks = 0, wordClicks = 0;
+        connect(picture, &ArtPicture::clicked, this, [&] { ++pictureClicks; });
+        connect(word, &PressLabel::clicked, this, [&] { ++wordClicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        const QImage plain = picture->grab().toImage();
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(pictureClicks, 1);
+        QVERIFY(!picture->hasFocus());
+        QCOMPARE(picture->grab().toImage(), plain); // nothing new for the mouse
+
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(picture->hasFocus());
+        const QImage ringed = picture->grab().toImage();
+        QCOMPARE(ringed.pixelColor(0, 30), QColor(Qt::white));
+        QCOMPARE(ringed.pixelColor(1, 30), QColor(Qt::black));
+        QTest::keyClick(picture, Qt::Key_Space);
+        QTest::keyClick(picture, Qt::Key_Return);
+        QCOMPARE(pictureClicks, 3);
+        QTest::keyClick(picture, Qt::Key_Tab);
+        QVERIFY(word->hasFocus());
+        QTest::keyClick(word, Qt::Key_Enter);
+        QCOMPARE(wordClicks, 1);
+        QCOMPARE(picture->grab().toImage(), plain); // the ring went with the focus
+        QTest::keyClick(word, Qt::Key_Tab);
+        QVERIFY(!shown->hasFocus()); // what only shows takes no focus
+
+        struct Case {
+            QWidget* widget;
+            QAccessible::Role role;
+            const char* name;
+            bool press;
+        } cases[] = {
+            {picture, QAccessible::Button, "Lektion 1: Winkel", true},
+            {word, QAccessible::Button, "Hilfe", true},
+            {shown, QAccessible::Graphic, "Lehrer", false},
+        };
+        for (const Case& c : cases) {
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.widget);
+            QCOMPARE(control->role(), c.role);
+            QCOMPARE(control->text(QAccessible::Name), QString::fromUtf8(c.name));
+            QAccessibleActionInterface* actions = control->actionInterface();
+            QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), c.press);
+        }
+        QAccessible::queryAccessibleInterface(word)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QCOMPARE(wordClicks, 2);
+    }
+
+    // Return presses a focused command button as Space does; a blinking
+    // caption blinks on the screen only, the name stays.
+    void commandButtonReturnAndBlink()
+    {
+        QWidget window;
+        auto* button = new SSCommand(&window, QStringLiteral("Weiter"));
+        button->setGeometry(10, 10, 100, 40);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks, 2);
+
+        const QImage lit = button->grab().toImage();
+        button->setCaptionShown(false);
+        QVERIFY(button->grab().toImage() != lit);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Weiter"));
+        button->setCaptionShown(true);
+        QCOMPARE(button->grab().toImage(), lit);
     }
 
     // A text box's scroll bar: the classic bevelled arrows and thumb, as wide

@@ -6,6 +6,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,49 @@ private slots:
         QCOMPARE(window.page(), 0);
         QVERIFY(!window.imgZurueck()->isVisible());
         QVERIFY(window.imgVor()->isVisible());
+    }
+
+    // By keys: the first page puts the focus on the forward arrow, so Space
+    // reads on rather than end the page; M held shows the extra text, + the
+    // larger text; on the last page the focus is on "Weiter".
+    void pagingByKeys()
+    {
+        QImage picture(700, 350, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(m_dir->filePath("strecke.bmp"), "BMP"));
+        writePage(2, {"Seite eins", "Seite zwei"}, {"Strecke.bmp", ""}, "Mehr dazu");
+        frm0 window(m_state, m_prompt);
+        window.show();
+        QVERIFY(window.load());
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), window.imgVor());
+        QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(window.imgVor());
+        QCOMPARE(arrow->role(), QAccessible::Button);
+        QCOMPARE(arrow->text(QAccessible::Name), QStringLiteral("Nächste Seite"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.pic1())->text(QAccessible::Description),
+                 QStringLiteral("Mehr dazu"));
+
+        QTest::keyPress(window.imgVor(), Qt::Key_M);
+        QVERIFY(window.lblCopyright()->isVisible());
+        QVERIFY(!window.pic1()->isVisible());
+        QTest::keyRelease(window.imgVor(), Qt::Key_M);
+        QVERIFY(window.pic1()->isVisible() && !window.lblCopyright()->isVisible());
+        QVERIFY(!QWidget::mouseGrabber());
+        const double remembered = window.rememberedFontSize();
+        QTest::keyClick(window.imgVor(), Qt::Key_Plus);
+        QCOMPARE(window.fontSize(), remembered + 2);
+
+        QTest::keyClick(window.imgVor(), Qt::Key_Space);
+        QCOMPARE(window.page(), 1);
+        QCOMPARE(window.txtInfo()->text(), QStringLiteral("Seite zwei"));
+        QCOMPARE(QApplication::focusWidget(), window.cmdOK());
+        QTest::keyClick(window.cmdOK(), Qt::Key_PageUp);
+        QCOMPARE(window.page(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(window.page(), 1);
+        QTest::keyClick(window.cmdOK(), Qt::Key_Return);
+        QCOMPARE(m_state.answeredCount, 1);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
     }
 
     // Enlarged, a picture whose drawing lies beside it is drawn afresh at the

@@ -9,6 +9,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -193,7 +194,64 @@ private slots:
         QVERIFY(window.minePane()->toPlainText().startsWith(QString(27, u' ') + QStringLiteral("D e i n  T e x t\n")));
         QVERIFY(window.solutionPane()->toPlainText().startsWith(QString(25, u' ') + QStringLiteral("L ö s u n g\n")));
         QCOMPARE(window.minePane()->font().pointSizeF(), 12.0);
+        // Space held on the button does what the held mouse button does.
+        window.compareButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(window.compareButton(), Qt::Key_Space);
+        QCOMPARE(window.minePane()->toPlainText(), QStringLiteral("Deine Eingaben\n\n1: Keine Eingabe\n2: 360°"));
+        QTest::keyRelease(window.compareButton(), Qt::Key_Space);
+        QVERIFY(window.minePane()->toPlainText().startsWith(QString(27, u' ') + QStringLiteral("D e i n  T e x t\n")));
         QCOMPARE(errorLines(), QStringList{"F2.006"}); // not all points
+    }
+
+    // By keys alone: a digit marks the gap, Tab reaches the words (buttons
+    // named by what they say), Space puts one in; the digit of a filled gap
+    // marks it again, and another word replaces it while the first goes
+    // back to its place.
+    void answeredByKeysAlone()
+    {
+        writeQuestion();
+        frm6 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto tabTo = [&](QWidget* target) {
+            for (int i = 0; i < 20 && focused() != target; ++i)
+                QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused(), target);
+        };
+
+        QTest::keyClick(focused(), Qt::Key_1);
+        QCOMPARE(window.selection(), (GapSelection{21, 3}));
+        QCOMPARE(focused(), window.gapText());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), window.panel(0));
+        QAccessibleInterface* word = QAccessible::queryAccessibleInterface(window.panel(1));
+        QCOMPARE(word->role(), QAccessible::Button);
+        QCOMPARE(word->text(QAccessible::Name), QStringLiteral("360°"));
+        tabTo(window.panel(1));
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(window.answer().entries[0], QStringLiteral("360°"));
+        QVERIFY(!window.panel(1)->isVisible());
+        QVERIFY(focused()->isVisible());
+
+        QTest::keyClick(focused(), Qt::Key_1);
+        QCOMPARE(focused(), window.gapText());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(window.answer().entries[0], QStringLiteral("Seiten"));
+        QVERIFY(window.panel(1)->isVisible());
+
+        QTest::keyClick(focused(), Qt::Key_2);
+        tabTo(window.panel(2));
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(window.gapText()->toPlainText(),
+                 QStringLiteral("Ein Dreieck hat drei Seiten. Die Summe der Winkel ist 180°."));
+        tabTo(window.submitButton());
+        QCOMPARE(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name), QStringLiteral("Auswerten"));
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(m_prompt.texts(), QStringList{"Bravo, alles ist richtig!"});
+        QCOMPARE(m_state.earnedPoints, 4.0);
     }
 
     void startingAgainKeepsTheChosenFlag()

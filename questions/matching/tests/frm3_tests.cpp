@@ -9,6 +9,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -256,6 +257,58 @@ private slots:
         QCOMPARE(window.insertButton()->text(), QStringLiteral("Üb"));
     }
 
+    // A Test by keyboard alone: every control Tab reaches is shown and named
+    // (a field by its statement); Space on the tick submits, without the
+    // reminder to use the mouse, and Return on "Weiter" ends the question.
+    void testAnsweredByKeysAlone()
+    {
+        m_state.lesson.head.mode = Value::number(static_cast<int>(LessonMode::Test));
+        m_question.colourHelpLevel = 2; // typing leaves deferring open
+        writeQuestion();
+        frm3 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name), QStringLiteral("Dreiecke"));
+
+        QStringList names;
+        QWidget* start = QApplication::focusWidget();
+        QCOMPARE(start, window.field(0));
+        do {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && focused->isVisible());
+            QVERIFY2(window.rect().contains(focused->geometry()), qPrintable(focused->objectName()));
+            const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(focused->objectName()));
+            names << name;
+            QTest::keyClick(focused, Qt::Key_Tab);
+        } while (QApplication::focusWidget() != start && names.size() < 20);
+        QCOMPARE(QApplication::focusWidget(), start);
+        for (const char* name : {"Längste Seite", "Seite am rechten Winkel", "Winkel von 90°", "Auswerten",
+                                 "Zurückstellen", "Hilfe zum Fragentyp"})
+            QVERIFY2(names.contains(QString::fromUtf8(name)), qPrintable(names.join(u'|')));
+        // Out of view the defer button went back to its place.
+        QVERIFY(!window.rect().contains(window.deferButton()->geometry()));
+
+        QTest::keyClicks(window.field(0), "Hypotenuse");
+        QTest::keyClick(window.field(0), Qt::Key_Tab);
+        QTest::keyClicks(window.field(1), "Kathete");
+        QTest::keyClick(window.field(1), Qt::Key_Tab);
+        QTest::keyClicks(window.field(2), "Bein");
+        for (int i = 0; i < 10 && QApplication::focusWidget() != window.submitButton(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.submitButton());
+        QTest::keyClick(window.submitButton(), Qt::Key_Space);
+        QVERIFY(!m_prompt.texts().contains(QStringLiteral("Bitte Maus zum Schreiben in eines der Textfelder setzen!")));
+        QVERIFY(window.continueButton()->isVisible());
+        QCOMPARE(m_state.questionPoints[1], 2.0);
+        // A Test shows no colours, and a screen reader hears no verdict.
+        QVERIFY(window.field(2)->accessibleDescription().isEmpty());
+        window.continueButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.continueButton(), Qt::Key_Return);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
     void overwriteModeReplacesTheNextCharacter()
     {
         writeQuestion();
@@ -350,12 +403,17 @@ private slots:
         QCOMPARE(closer.titles, QStringList{"Wenigstens etwas ... "});
         QCOMPARE(m_state.earnedPoints, 2.0);
         QCOMPARE(window.field(2)->text(), QStringLiteral("rechter")); // trimmed and written back
+        // What the colours tell the eye, a screen reader hears.
         for (int i : {0, 2}) {
             QCOMPARE(labelColour(window.statement(i)), QColor(0, 0, 255));
             QCOMPARE(textColour(window.field(i)), QColor(0, 0, 255));
+            QCOMPARE(QAccessible::queryAccessibleInterface(window.field(i))->text(QAccessible::Description),
+                     QStringLiteral("richtig"));
         }
         QCOMPARE(labelColour(window.statement(1)), QColor(255, 0, 0));
         QCOMPARE(textColour(window.field(1)), QColor(255, 0, 0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.field(1))->text(QAccessible::Description),
+                 QStringLiteral("falsch"));
         for (int i = 0; i < 5; ++i)
             QVERIFY(window.field(i)->isReadOnly());
         QVERIFY(window.continueButton()->isVisible());

@@ -11,6 +11,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QRadioButton>
@@ -72,6 +73,64 @@ private slots:
                  QStringLiteral("Kleine Hilfe - Datei: ") + (m_state.lesson.questionFolder + "F2.001").toUpper());
     }
 
+    // With the keyboard and a screen reader: the window is named by its
+    // heading; every control Tab reaches is shown and named; each option is
+    // named by its answer, which labels it; Space picks and submits, and the
+    // verdict that the colours show reaches the reader too.
+    void answeredByKeysAndNamedThroughout()
+    {
+        writeQuestion({}, 2);
+        frm1 window(m_state, m_prompt);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ModalCloser closer;
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name), QStringLiteral("Winkel"));
+
+        QStringList names;
+        QWidget* start = QApplication::focusWidget();
+        QVERIFY(start);
+        do {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && focused->isVisible());
+            QVERIFY2(window.rect().contains(focused->geometry()), qPrintable(focused->objectName()));
+            const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(focused->objectName()));
+            names << name;
+            QTest::keyClick(focused, Qt::Key_Tab);
+        } while (QApplication::focusWidget() != start && names.size() < 20);
+        QCOMPARE(QApplication::focusWidget(), start);
+        for (const char* name : {"spitzer Winkel", "Tipp 1", "Hilfe zum Fragentyp", "Auswerten"})
+            QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+
+        const char* answers[] = {"spitzer Winkel", "rechter Winkel", "stumpfer Winkel", nullptr, "gestreckter Winkel"};
+        for (int k = 0; k < 5; ++k) {
+            if (!answers[k])
+                continue;
+            QAccessibleInterface* option = QAccessible::queryAccessibleInterface(window.option(k));
+            QCOMPARE(option->role(), QAccessible::RadioButton);
+            QCOMPARE(option->text(QAccessible::Name), QString::fromUtf8(answers[k]));
+            const auto labels = option->relations(QAccessible::Label); // the answer is its label
+            QVERIFY(!labels.isEmpty());
+            QCOMPARE(labels.first().first->object(), window.answerLabel(k));
+        }
+
+        window.option(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.option(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), window.option(1));
+        QTest::keyClick(window.option(1), Qt::Key_Space);
+        QVERIFY(QAccessible::queryAccessibleInterface(window.option(1))->state().checked);
+        window.submitButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.submitButton(), Qt::Key_Space);
+        QCOMPARE(m_state.earnedPoints, 4.0);
+        QVERIFY(window.continueButton()->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.option(1))->text(QAccessible::Description),
+                 QStringLiteral("richtig"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.option(0))->text(QAccessible::Description),
+                 QStringLiteral("falsch"));
+        QVERIFY(QAccessible::queryAccessibleInterface(window.option(0))->state().disabled);
+    }
+
     void wrongTwiceThenRightWithATip()
     {
         writeQuestion({}, 3);
@@ -101,9 +160,12 @@ private slots:
         QCOMPARE(window.answerLabel(0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(errorLines(), QStringList{"F2.001"}); // a tip means not all points
 
-        // "Weiter" blinks: empty after 400 ms, back 400 ms later.
-        QTRY_COMPARE_WITH_TIMEOUT(window.continueButton()->text(), QString(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.continueButton()->text(), QStringLiteral("Weiter"), 1000);
+        // "Weiter" blinks on the screen: gone after 400 ms, back 400 ms later;
+        // a screen reader hears "Weiter" all the while.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.continueButton()->captionShown(), 1000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.continueButton())->text(QAccessible::Name),
+                 QStringLiteral("Weiter"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.continueButton()->captionShown(), 1000);
         QTest::mouseClick(window.continueButton(), Qt::LeftButton);
         QCOMPARE(m_state.answeredCount, 1);
         QCOMPARE(window.outcome(), QuestionOutcome::Answered);

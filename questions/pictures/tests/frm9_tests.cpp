@@ -8,6 +8,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -143,14 +144,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.source(3));
         first = window.source(3);
         QCOMPARE(framePixel(first), QColor(0, 0, 192)); // a visible focus
+        const auto spoken = [](QWidget* w, QAccessible::Text t) {
+            return QAccessible::queryAccessibleInterface(w)->text(t);
+        };
+        QCOMPARE(spoken(first, QAccessible::Name), QStringLiteral("Bild 3: Dreieck 3"));
         QTest::keyClick(first, Qt::Key_Space);
         QCOMPARE(window.heldSource(), 3);
+        QCOMPARE(spoken(first, QAccessible::Description), QStringLiteral("aufgenommen"));
         QTest::keyClick(first, Qt::Key_Tab); // source 2
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // source 1
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // target 1
         QCOMPARE(QApplication::focusWidget(), window.target(1));
+        QCOMPARE(spoken(window.target(1), QAccessible::Name), QStringLiteral("Rahmen unter Name 1"));
         QTest::keyClick(window.target(1), Qt::Key_Space);
         QCOMPARE(window.placements().targets[0], 3);
+        // The drop is told, as the eye sees the picture in its frame.
+        QCOMPARE(spoken(window.target(1), QAccessible::Description),
+                 QStringLiteral("Bild 3: Dreieck 3 liegt jetzt unter Name 1"));
         QVERIFY(!window.source(3)->isVisible());
         QCOMPARE(window.heldSource(), 0);
         QCOMPARE(framePixel(window.target(1)), QColor(0, 0, 192));
@@ -158,6 +168,7 @@ private slots:
         QTest::keyClick(window.target(1), Qt::Key_Space);
         QVERIFY(window.source(3)->isVisible());
         QCOMPARE(window.placements().targets[0], 0);
+        QVERIFY(spoken(window.target(1), QAccessible::Description).isEmpty());
         // Space again on a source puts it down; Esc does too.
         QTest::keyClick(window.source(2), Qt::Key_Space);
         QTest::keyClick(window.source(2), Qt::Key_Space);
@@ -189,6 +200,8 @@ private slots:
             QLabel* other = hit[k - 1] ? window.noMark(k) : window.okMark(k);
             QVERIFY(mark->isVisible());
             QVERIFY(!other->isVisible());
+            QCOMPARE(window.target(k)->accessibleDescription(),
+                     hit[k - 1] ? QStringLiteral("richtig") : QStringLiteral("falsch"));
             QCOMPARE(mark->x(), Twips::px(left + 600));
             QVERIFY(window.source(k)->isVisible());
             QVERIFY(!window.source(k)->isEnabled());
