@@ -364,6 +364,7 @@ private:
         Findings f(m_report, relative + name);
         f.testLesson = test;
         f.tips = tips;
+        f.folder = folder;
         const auto bytes = qf::readQuestionBytes(folder + name);
         if (!bytes) {
             f.error({}, QStringLiteral("Fragedatei fehlt"));
