@@ -274,9 +274,9 @@ private slots:
             {"LEKTION5/L5F09.003", 0, "radius", true},
             {"LEKTION5/L5F09.003", 2, "die Tangente", true},
             {"LEKTION5/L5F09.003", 1, "Radius", false},
-            {"LEKTION5/L5F10.004", -1, "ca. 125°", true},
-            {"LEKTION5/L5F10.004", -1, "125", true},
-            {"LEKTION5/L5F10.004", -1, "55°", false},
+            {"LEKTION5/L5F10.004", -1, "ca. 110°", true},
+            {"LEKTION5/L5F10.004", -1, "110", true},
+            {"LEKTION5/L5F10.004", -1, "70°", false}, // the inner scale
             {"LEKTION1/L1F09.004", -1, "Ein spitzer Winkel.", true},
             {"LEKTION1/L1F09.004", -1, "Der Winkel ist spitz", true},
             {"LEKTION1/L1F09.004", -1, "spitz oder stumpf", false},
