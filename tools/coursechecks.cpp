@@ -119,11 +119,109 @@ bool takenAsRight(const OpenQuestion& q, QString answer)
     return right && (exclusion.isEmpty() || !answer.contains(exclusion, Qt::CaseInsensitive));
 }
 
+// The whole evaluation of an open answer: a right answer, else the number
+// range (which reads only the digits of the answer), then the exclusion.
+bool acceptedWithRange(const OpenQuestion& q, QString answer)
+{
+    if (q.ignoreBlanks.toNumber() == 1)
+        answer.remove(u' ');
+    const double mode = q.comparisonMode.toNumber();
+    bool right = std::any_of(q.rightAnswers.begin(), q.rightAnswers.end(), [&](const QString& r) {
+        return !r.isEmpty() && openq::matches(answer, r, mode);
+    });
+    if (!right && q.numberRange.toNumber() == 1) {
+        answer = openq::digitsAndPoints(answer);
+        const double value = openq::leadingNumber(answer);
+        right = openq::leadingNumber(q.rightAnswers[1]) <= value && value <= openq::leadingNumber(q.rightAnswers[2]);
+    }
+    const QString exclusion = q.exclusionTerm.trimmed();
+    return right && (exclusion.isEmpty() || !answer.contains(exclusion, Qt::CaseInsensitive));
+}
+
+// A length with the wrong unit ("8 dm" for "8 cm"): the number range sees
+// only its digits and takes it as right.
+void unitIgnored(Traps& traps, const OpenQuestion& q)
+{
+    if (q.numberRange.toNumber() != 1)
+        return;
+    static const QRegularExpression unit(QStringLiteral("\\d\\s*(mm|cm|dm|km|m)\\b"));
+    QString shown;
+    for (const QString& r : q.rightAnswers) {
+        if (const auto m = unit.match(r); m.hasMatch()) {
+            shown = m.captured(1);
+            break;
+        }
+    }
+    if (shown.isEmpty())
+        return;
+    const double number = openq::leadingNumber(openq::digitsAndPoints(q.rightAnswers[0]));
+    for (const QString& other : {QStringLiteral("dm"), QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("m"),
+                                 QStringLiteral("km")}) {
+        if (other == shown)
+            continue;
+        const QString probe = QString::number(number).replace(u'.', u',') + u' ' + other;
+        if (acceptedWithRange(q, probe)) {
+            traps.append({QStringLiteral("Zahlenbereich"),
+                          QStringLiteral("%1 zählt als richtig: der Zahlenbereich liest nur die Ziffern und übergeht "
+                                         "die Einheit; den Zahlenbereich abschalten und die Antworten mit Einheit "
+                                         "einzeln angeben, oder im Fragetext nur die Zahl verlangen")
+                              .arg(quoted(probe))});
+            return;
+        }
+    }
+}
+
+// Spellings a pupil types for a right answer that an exact comparison
+// refuses: the small letter at the start ("radius" for "Radius") and the
+// other spelling of the adjectives on "-klig" ("spitzwinkelig").
+QStringList knownVariants(const QString& answer)
+{
+    QStringList out;
+    if (!answer.isEmpty() && answer[0].isUpper())
+        out << answer[0].toLower() + answer.mid(1);
+    static const QRegularExpression shortForm(QStringLiteral("klig(?=(e[mnrs]?)?\\b)"));
+    static const QRegularExpression longForm(QStringLiteral("kelig(?=(e[mnrs]?)?\\b)"));
+    QString other = answer;
+    if (answer.contains(shortForm))
+        other.replace(shortForm, QStringLiteral("kelig"));
+    else if (answer.contains(longForm))
+        other.replace(longForm, QStringLiteral("klig"));
+    if (other != answer)
+        out << other;
+    return out;
+}
+
+// Where no colour help runs (a test, the short-code layout, the falling
+// words, colour help 2), a field takes only the spellings written down.
+void exactSpelling(Traps& traps, const QString& field, const QString& first, const QStringList& accepted,
+                   const QString& where)
+{
+    for (const QString& variant : knownVariants(first.trimmed())) {
+        if (!accepted.contains(variant))
+            traps.append({field, QStringLiteral("%1 zählt nicht als richtig: %2 gilt nur, was genau so eingetragen "
+                                                "ist; %1 als weitere Antwort eintragen")
+                                     .arg(quoted(variant), where)});
+    }
+}
+
+// The question text that lists every answer in the order of the fields:
+// copying it gives full points.
+void questionTextInOrder(Traps& traps, const QString& text, const QStringList& answers)
+{
+    if (namesAnswersInOrder(text, answers))
+        traps.append({QStringLiteral("Fragetext"),
+                      QStringLiteral("der Fragetext nennt alle Antworten in der Reihenfolge der Felder (%1); wer "
+                                     "sie der Reihe nach abschreibt, hat alles richtig: anders ordnen oder nur "
+                                     "einen Teil nennen")
+                          .arg(answers.join(QStringLiteral(", ")))});
+}
+
 } // namespace
 
 Traps contentTraps(const OpenQuestion& q, const LessonContext&)
 {
     Traps traps;
+    unitIgnored(traps, q);
     const double mode = q.comparisonMode.toNumber();
     if (mode != 3 && mode != 4)
         return traps;
@@ -165,8 +263,15 @@ Traps contentTraps(const MatchingQuestion& q, const LessonContext& lesson)
     tipNeverShown(traps, "frei Tipp 1", q.unusedTip1,
                   QStringLiteral("eine Zuordnung zeigt als Tipp 1 die Antworten mit Punkten, nie diesen Text"));
     const MatchingSetup setup = matchingSetup(q);
-    const bool tip1 = matchingOffersTip1(setup, matchingTip1Deduction(q, q.tip1Deduction.toNumber()),
-                                         q.points.toNumber(), lesson.tips);
+    // Outside a test, help turns free below 50 %: then a tip 1 that only
+    // its deduction hides is offered after all.
+    const double tip1Deduction = lesson.test ? q.tip1Deduction.toNumber() : 0;
+    const bool tip1 = matchingOffersTip1(setup, matchingTip1Deduction(q, tip1Deduction), q.points.toNumber(),
+                                         lesson.tips);
+    const bool exact = lesson.test || setup.colourHelpLevel == 2;
+    const QString exactWhere = lesson.test                ? QStringLiteral("in einem Test")
+                               : setup.shortCode          ? QStringLiteral("in der Kurzform ohne Farbhilfe")
+                                                          : QStringLiteral("ohne Farbhilfe");
     QStringList answers;
     for (int i = 0; i < 5; ++i) {
         const QString first = q.firstAnswers[i];
@@ -175,13 +280,17 @@ Traps contentTraps(const MatchingQuestion& q, const LessonContext& lesson)
         answers << first.trimmed();
         if (tip1 && dotEverySecondLetter(first) == first.trimmed())
             traps.append({numbered("Antwort", i + 1),
-                          QStringLiteral("Tipp 1 setzt Punkte an jede zweite Stelle und zeigt %1 damit ganz; Tipp 1 "
-                                         "abschalten (Abzug Tipp 1 so hoch wie die Punkte) oder eine längere erste "
-                                         "Antwort nehmen")
+                          QStringLiteral("Tipp 1 setzt Punkte an jede zweite Stelle und zeigt %1 damit ganz; ein "
+                                         "Abzug so hoch wie die Punkte verbirgt ihn nicht, denn unter 50 % sind "
+                                         "Hilfen kostenlos: Kurzform oder Listenform nehmen oder eine längere "
+                                         "erste Antwort")
                               .arg(quoted(first.trimmed()))});
         wrongCaseAccepted(traps, first,
                           {{numbered("Zweite Antwort", i + 1), q.secondAnswers[i]},
                            {numbered("Dritte Antwort", i + 1), q.thirdAnswers[i]}});
+        if (exact)
+            exactSpelling(traps, numbered("Antwort", i + 1), first,
+                          {first.trimmed(), q.secondAnswers[i], q.thirdAnswers[i]}, exactWhere);
         const int level = setup.colourHelpLevel;
         if (!lesson.test && (level == 0 || level == 1)) {
             locksEarly(traps,
@@ -193,6 +302,7 @@ Traps contentTraps(const MatchingQuestion& q, const LessonContext& lesson)
     }
     if (lesson.tips)
         tipInSolutionOrder(traps, "Tipp 2", q.tip2Text, answers);
+    questionTextInOrder(traps, q.questionText, answers);
     return traps;
 }
 
@@ -202,28 +312,43 @@ Traps contentTraps(const GapTextQuestion& q, const LessonContext&)
     const QString why = QStringLiteral("ein Lückentext hat keine Tipp-Knöpfe");
     tipNeverShown(traps, "Tipp 1", q.tip1Text, why);
     tipNeverShown(traps, "Tipp 2", q.tip2Text, why);
-    // The panels fill column by column: right choices in the order of the
-    // gaps read as the solution from the top left downwards.
+    // The panels fill column by column (three columns of three), so the
+    // pupil reads them row by row: right choices in the order of the gaps,
+    // in either reading, read as the solution.
     const double count = q.gapCount.toNumber();
     if (count < 3 || count > 9)
         return traps;
-    std::array<bool, 9> used{};
-    int last = -1;
-    for (int g = 0; g < int(count); ++g) {
-        int at = -1;
-        for (int k = 0; k < 9 && at < 0; ++k) {
-            if (!used[k] && !q.gaps[g].expected.isEmpty() && q.gaps[k].choice == q.gaps[g].expected)
-                at = k;
+    auto inOrder = [&](auto place) {
+        std::array<bool, 9> used{};
+        int last = -1;
+        for (int g = 0; g < int(count); ++g) {
+            int at = -1;
+            int panel = -1;
+            for (int k = 0; k < 9; ++k) {
+                if (used[k] || q.gaps[g].expected.isEmpty() || q.gaps[k].choice != q.gaps[g].expected)
+                    continue;
+                if (at < 0 || place(k) < at) {
+                    at = place(k);
+                    panel = k;
+                }
+            }
+            if (at <= last)
+                return false;
+            used[panel] = true;
+            last = at;
         }
-        if (at <= last)
-            return traps;
-        used[at] = true;
-        last = at;
-    }
-    traps.append({QStringLiteral("Auswahl 1"),
-                  QStringLiteral("die richtigen Auswahlfelder stehen in der Reihenfolge der Lücken; die Felder "
-                                 "füllen sich spaltenweise, die Lösung liest sich von oben links nach unten: die "
-                                 "Auswahl mischen")});
+        return true;
+    };
+    const bool rows = inOrder([](int k) { return (k % 3) * 3 + k / 3; });
+    const bool columns = inOrder([](int k) { return k; });
+    if (rows || columns)
+        traps.append({QStringLiteral("Auswahl 1"),
+                      QStringLiteral("die richtigen Auswahlfelder stehen in der Reihenfolge der Lücken, %1; die "
+                                     "Felder füllen sich spaltenweise (Auswahl 1 bis 3 links untereinander, 4 bis 6 "
+                                     "in der Mitte): die Auswahl so mischen, dass weder Zeilen noch Spalten die "
+                                     "Lösung der Reihe nach zeigen")
+                          .arg(rows ? QStringLiteral("Zeile für Zeile von links nach rechts gelesen")
+                                    : QStringLiteral("Spalte für Spalte von oben nach unten gelesen"))});
     return traps;
 }
 
@@ -239,6 +364,10 @@ Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson)
         tipNeverShown(traps, "Tipp 1", q.tip1Text,
                       QStringLiteral("bei Geheimschrift öffnet Tipp 1 das Geheimalphabet"));
     }
+    const bool exact = lesson.test || falling || q.colourHelpLevel == 2;
+    const QString exactWhere = lesson.test ? QStringLiteral("in einem Test")
+                               : falling   ? QStringLiteral("bei fallenden Wörtern")
+                                           : QStringLiteral("ohne Farbhilfe");
     QStringList answers;
     for (int k = 0; k < 5; ++k) {
         const QString first = q.firstAnswers[k].trimmed();
@@ -246,13 +375,9 @@ Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson)
             continue;
         answers << first;
         const QString& second = q.secondAnswers[k];
-        // The falling-word game ends with "first - second" for every slot.
-        if (falling && !second.isEmpty() && second.compare(first, Qt::CaseInsensitive) == 0)
-            traps.append({numbered("Zweite Antwort", k + 1),
-                          QStringLiteral("die Rückmeldung am Ende zeigt „%1 - %2“; als zweite Antwort eine andere "
-                                         "richtige Bezeichnung nehmen")
-                              .arg(first, second)});
         wrongCaseAccepted(traps, first, {{numbered("Zweite Antwort", k + 1), second}});
+        if (exact)
+            exactSpelling(traps, numbered("Antwort", k + 1), first, {first, second}, exactWhere);
         const int level = int(q.colourHelpLevel);
         if (!falling && !lesson.test && (level == 1 || (level == 0 && first.size() > 2)))
             locksEarly(traps, {{numbered("Antwort", k + 1), first}, {numbered("Zweite Antwort", k + 1), second}},
@@ -263,11 +388,99 @@ Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson)
             tipInSolutionOrder(traps, "Tipp 1", q.tip1Text, answers);
         tipInSolutionOrder(traps, "Tipp 2", q.tip2Text, answers);
     }
+    if (q.secretWriting != 1)
+        questionTextInOrder(traps, q.questionText, answers);
     if (q.flashSpeed > 0 && (q.freeFlashes > 0 || q.flashDeduction <= 0))
         traps.append({q.freeFlashes > 0 ? QStringLiteral("Freie Blitze") : QStringLiteral("Abzug Blitzwort"),
                       QStringLiteral("ein Blitz ohne Abzug zeigt alle Antworten nacheinander; Freie Blitze 0 und "
                                      "einen Abzug setzen")});
     return traps;
+}
+
+Traps extraTextTraps(const QStringList& pageExtraTexts)
+{
+    // The hint above the picture appears with the first page that has an
+    // extra text and stays for the other pages; on a page without one a
+    // click on the picture shows an empty grey box.
+    Traps traps;
+    const bool any = std::any_of(pageExtraTexts.begin(), pageExtraTexts.end(),
+                                 [](const QString& t) { return !t.trimmed().isEmpty(); });
+    if (!any)
+        return traps;
+    for (int k = 0; k < pageExtraTexts.size(); ++k) {
+        if (pageExtraTexts[k].trimmed().isEmpty())
+            traps.append({QStringLiteral("Seite %1 Zusatztext").arg(k + 1),
+                          QStringLiteral("leer, aber eine andere Seite hat einen: hier steht dann auch „Klicke für "
+                                         "mehr Information auf das Bild!“ und ein Klick zeigt ein leeres graues "
+                                         "Feld; einen Zusatztext schreiben")});
+    }
+    return traps;
+}
+
+QStringList answersToFind(const OpenQuestion& q)
+{
+    QStringList out;
+    for (const QString& r : q.rightAnswers) {
+        if (!r.trimmed().isEmpty())
+            out << r.trimmed();
+    }
+    return out;
+}
+
+QStringList answersToFind(const MatchingQuestion& q)
+{
+    QStringList out;
+    for (int i = 0; i < 5; ++i) {
+        if (q.firstAnswers[i].trimmed().isEmpty())
+            continue;
+        for (const QString& a : {q.firstAnswers[i], q.secondAnswers[i], q.thirdAnswers[i]}) {
+            if (!a.trimmed().isEmpty())
+                out << a.trimmed();
+        }
+    }
+    return out;
+}
+
+QStringList answersToFind(const LongMatchQuestion& q)
+{
+    QStringList out;
+    for (int i = 0; i < 5; ++i) {
+        if (q.firstAnswers[i].trimmed().isEmpty())
+            continue;
+        for (const QString& a : {q.firstAnswers[i], q.secondAnswers[i]}) {
+            if (!a.trimmed().isEmpty())
+                out << a.trimmed();
+        }
+    }
+    return out;
+}
+
+Traps pictureTextTraps(const QString& field, const QString& text, const QStringList& answers)
+{
+    // An answer stands in the text, or a word of the text is an answer but
+    // for its ending ("Kathete" for "Katheten"). Short answers stand in
+    // almost any text by chance.
+    static const QRegularExpression wordPattern(QStringLiteral("\\w{5,}"), QRegularExpression::UseUnicodePropertiesOption);
+    QStringList named;
+    for (const QString& answer : answers) {
+        if (answer.size() < 4 || named.contains(answer, Qt::CaseInsensitive))
+            continue;
+        const QRegularExpression whole(QStringLiteral("\\b") + QRegularExpression::escape(answer),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
+        bool found = whole.match(text).hasMatch();
+        for (const auto& m : wordPattern.globalMatch(text)) {
+            const QString word = m.captured(0);
+            found = found || (answer.startsWith(word, Qt::CaseInsensitive) && answer.size() - word.size() <= 2);
+        }
+        if (found)
+            named << answer;
+    }
+    if (named.isEmpty())
+        return {};
+    return {{field, QStringLiteral("nennt %1, was der Schüler selbst finden soll, und ist vor der Antwort zu sehen; "
+                                   "ein Bild oder einen Text ohne die Lösung nehmen")
+                        .arg(quoted(named.join(QStringLiteral("“, „"))))}};
 }
 
 Traps pointlessLessonTraps(const std::array<QString, 6>& judgementTexts)

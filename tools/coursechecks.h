@@ -31,12 +31,31 @@ Traps contentTraps(const OpenQuestion& q, const LessonContext& lesson);
 Traps contentTraps(const MatchingQuestion& q, const LessonContext& lesson);
 Traps contentTraps(const GapTextQuestion& q, const LessonContext& lesson);
 Traps contentTraps(const LongMatchQuestion& q, const LessonContext& lesson);
+// An information page, by the extra texts of the pages it shows.
+Traps extraTextTraps(const QStringList& pageExtraTexts);
 // The other types have no content trap of their own.
 template <class Q>
 Traps contentTraps(const Q&, const LessonContext&)
 {
     return {};
 }
+
+// The answers a pupil must find himself (the right answers of an open
+// question, the accepted answers of both matching types); the other types
+// show their answers anyway.
+QStringList answersToFind(const OpenQuestion& q);
+QStringList answersToFind(const MatchingQuestion& q);
+QStringList answersToFind(const LongMatchQuestion& q);
+template <class Q>
+QStringList answersToFind(const Q&)
+{
+    return {};
+}
+
+// A picture the pupil sees before answering (the preview, or an extra
+// picture shown first) whose texts (its caption, the words drawn in it)
+// name an answer. `field` names the caption or the picture.
+Traps pictureTextTraps(const QString& field, const QString& text, const QStringList& answers);
 
 // A lesson without points: its end shows no points and writes no error
 // file, so a judgement text that speaks of them promises what never comes.

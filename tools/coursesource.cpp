@@ -410,7 +410,7 @@ LessonFindings checkSourceLesson(const QString& folder, const SourceLesson& less
             possible = std::nullopt; // its points are in a file the editor does not read
             continue;
         }
-        const QuestionCheck check = checkQuestionObject(q.fields.values, context);
+        const QuestionCheck check = checkQuestionObject(q.fields.values, context, questionFolder + u'/');
         QList<Finding> found = check.findings;
         if (seen.contains(q.file().toUpper()))
             found.prepend(Finding{Finding::Level::Error, QStringLiteral("Datei"), QStringLiteral("die Datei kommt zweimal vor")});

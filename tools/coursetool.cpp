@@ -409,6 +409,7 @@ private:
         Findings f(m_report, relative + name);
         f.testLesson = test;
         f.tips = tips;
+        f.folder = folder;
         if (!staysInFolder(folder, name)) {
             f.error({}, fileOutsideText(name));
             return std::nullopt;

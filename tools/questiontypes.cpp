@@ -10,6 +10,7 @@
 #include "monofile.h"
 #include "multifile.h"
 #include "openfile.h"
+#include "paths.h"
 #include "picturesfile.h"
 #include "forms.h"
 #include "twips.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -407,11 +409,15 @@ void checkQuestion(const InfoPage& q, Findings& f, Pictures& p)
 {
     if (q.pageCount.toNumber() > 5)
         f.hint(QStringLiteral("Seitenzahl"), QStringLiteral("es werden nur fünf Seiten gezeigt"));
+    QStringList extraTexts;
     for (int k = 0; k < q.shownPages(); ++k) {
         if (q.pages[k].text.trimmed().isEmpty())
             f.hint(n("Seite", k + 1) + QStringLiteral(" Text"), QStringLiteral("die Seite hat keinen Text"));
         p.append({n("Seite", k + 1) + QStringLiteral(" Bild"), q.pages[k].picture});
+        extraTexts << q.pages[k].extraText;
     }
+    for (const Trap& trap : extraTextTraps(extraTexts))
+        f.warning(trap.field, trap.text);
 }
 
 } // namespace
@@ -517,6 +523,81 @@ void checkLessonPoints(const Lesson& l, std::optional<double> possible, Findings
     }
 }
 
+// ---- texts a picture shows before the answer ------------------------------
+
+namespace {
+
+// The words drawn in a picture: the texts of the SVG drawing it was made
+// from, where that lies beside it.
+QString drawnWords(const QString& folder, const QString& picture)
+{
+    if (folder.isEmpty() || picture.trimmed().isEmpty())
+        return {};
+    const auto bytes = readFile(nativePath(folder + picture.trimmed().toUpper() + QStringLiteral(".svg")), 1 << 22);
+    if (!bytes)
+        return {};
+    QXmlStreamReader xml(*bytes);
+    QStringList words;
+    int inText = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            inText += xml.name() == u"text" ? 1 : 0;
+            break;
+        case QXmlStreamReader::EndElement:
+            inText -= xml.name() == u"text" ? 1 : 0;
+            break;
+        case QXmlStreamReader::Characters:
+            if (inText > 0)
+                words << xml.text().toString();
+            break;
+        default: break;
+        }
+    }
+    return words.join(u' ');
+}
+
+void shownPictureTexts(Findings& f, const QStringList& answers, const QString& preview, const QString& previewCaption,
+                       const QString& extra, const QString& extraCaption)
+{
+    auto warn = [&](const QString& field, const QString& text) {
+        for (const Trap& trap : pictureTextTraps(field, text, answers))
+            f.warning(trap.field, trap.text);
+    };
+    if (!preview.trimmed().isEmpty()) {
+        warn(QStringLiteral("Vorschaubild"), drawnWords(f.folder, preview));
+        warn(QStringLiteral("Vorschaubild-Text"), previewCaption);
+    }
+    // A caption beginning with "#" shows the extra picture before the question.
+    if (!extra.trimmed().isEmpty() && extraCaption.startsWith(u'#')) {
+        warn(QStringLiteral("Zusatzbild"), drawnWords(f.folder, extra));
+        warn(QStringLiteral("Zusatzbild-Text"), extraCaption);
+    }
+}
+
+void pictureTexts(const OpenQuestion& q, Findings& f)
+{
+    shownPictureTexts(f, answersToFind(q), q.previewPicture, q.previewCaption, q.extraPicture, q.extraPictureCaption);
+}
+
+void pictureTexts(const MatchingQuestion& q, Findings& f)
+{
+    shownPictureTexts(f, answersToFind(q), q.previewPicture.toString(), q.previewCaption, q.extraPicture,
+                      q.extraPictureCaption);
+}
+
+void pictureTexts(const LongMatchQuestion& q, Findings& f)
+{
+    shownPictureTexts(f, answersToFind(q), q.previewPicture, q.previewCaption, q.extraPicture, q.extraPictureCaption);
+}
+
+template <class Q>
+void pictureTexts(const Q&, Findings&)
+{
+}
+
+} // namespace
+
 // ---- the question types --------------------------------------------------
 
 template <class Q>
@@ -589,6 +670,7 @@ TypeOps makeOps(int code, qf::ReadResult<Q> (*read)(const QByteArray&),
         checkQuestion(*r.question, f, p);
         for (const Trap& trap : contentTraps(*r.question, LessonContext{f.testLesson, f.tips}))
             f.warning(trap.field, trap.text);
+        pictureTexts(*r.question, f);
         return true;
     };
     return ops;
@@ -622,12 +704,14 @@ std::pair<QString, QString> fieldOfError(const QString& error)
     return m.hasMatch() ? std::pair(m.captured(1), m.captured(2)) : std::pair(QString(), error);
 }
 
-QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonContext& lesson)
+QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonContext& lesson,
+                                  const QString& pictureFolder)
 {
     QuestionCheck result;
     Findings f;
     f.testLesson = lesson.test;
     f.tips = lesson.tips;
+    f.folder = pictureFolder;
     const TypeOps* type = typeOf(question.value(QStringLiteral("Datei")).toString());
     QString error;
     const auto bytes = type ? type->fromJson(question, error) : std::nullopt;

@@ -50,6 +50,9 @@ public:
     // What the lesson tells about the question, and what the check found.
     bool testLesson = false;
     bool tips = true;
+    // The question folder (a Windows-style path) where the drawings of the
+    // question's pictures lie; empty when they are not at hand.
+    QString folder;
     double fullPoints = 0;
 
 private:
@@ -91,7 +94,10 @@ struct QuestionCheck {
     Pictures pictures;             // the picture names it uses, with their fields
     std::optional<double> points;  // its full points; none when it cannot be built
 };
-QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonContext& lesson);
+// pictureFolder (ending in a separator) is where the drawings of its
+// pictures lie; empty leaves the words drawn in them unread.
+QuestionCheck checkQuestionObject(const QJsonObject& question, const LessonContext& lesson,
+                                  const QString& pictureFolder = {});
 
 // The checks of a lesson's own fields (its head, its question count and,
 // when every question could be read, its total possible points).

@@ -5,7 +5,10 @@
 #include "files.h"
 #include "frmmenue.h"
 #include "judgement.h"
+#include "longmatchlogic.h"
+#include "matchinglogic.h"
 #include "modalcloser.h"
+#include "openlogic.h"
 #include "programstate.h"
 #include "pupil.h"
 #include "questionwindowsregistry.h"
@@ -233,21 +236,107 @@ private slots:
         QCOMPARE(lines[0].mid(5, 2), (QStringList{formatPoints(earned, u','), formatPoints(possible, u',')}));
     }
 
-    // A number-range answer written the German way counts as the number.
+    // A number-range answer written the German way counts as the number:
+    // 50,5 read with the comma dropped would be 505, outside 49 to 51.
     void aDecimalCommaIsADecimalMark()
     {
         frmMenue menu(m_state, m_prompt);
         menu.show();
         Pupil pupil;
-        pupil.openAnswer = QStringLiteral("5,0 cm");
-        menu.clickLesson(4);
-        const int open = m_state.lesson.questions.indexOf(QStringLiteral("L4F09.004"));
+        pupil.openAnswer = QStringLiteral("50,5°");
+        menu.clickLesson(1);
+        const int open = m_state.lesson.questions.indexOf(QStringLiteral("L1F10.004"));
         QVERIFY(open >= 0);
         menu.questionButton(open)->click();
         QCOMPARE(pupil.seen.count(QStringLiteral("frm4")), 1);
         QCOMPARE(m_state.earnedPoints, 2.0);
         for (const QString& text : m_prompt.texts())
             QVERIFY2(!text.startsWith(QStringLiteral("Leider falsch")), qPrintable(text));
+    }
+
+    // What a pupil of grade 6 types, judged by the question's own
+    // evaluation: every mathematically right answer counts (in the test, where
+    // no colour help mends the spelling, too), no wrong one does.
+    void everyRightSpellingCountsAndNoWrongAnswer()
+    {
+        struct Row {
+            const char* file;  // in the program folder
+            int field;         // matching fields; -1 for the answer box
+            const char* typed;
+            bool right;
+        } rows[] = {
+            {"LEKTION5/L5F03.004", -1, "Ein Quadrat.", true},
+            {"LEKTION5/L5F03.004", -1, "das Quadrat", true},
+            {"LEKTION5/L5F03.004", -1, "Rechteck", false},
+            {"LEKTION5/L5F04.003", 0, "spitzwinkelig", true},
+            {"LEKTION5/L5F04.003", 0, "Spitzwinklig", true},
+            {"LEKTION5/L5F04.003", 0, "stumpfwinklig", false},
+            {"LEKTION5/L5F06.007", 0, "Rechter Winkel", true},
+            {"LEKTION5/L5F06.007", 0, "rechter Winkel", true},
+            {"LEKTION5/L5F06.007", 0, "spitzer Winkel", false},
+            {"LEKTION5/L5F09.003", 0, "radius", true},
+            {"LEKTION5/L5F09.003", 2, "die Tangente", true},
+            {"LEKTION5/L5F09.003", 1, "Radius", false},
+            {"LEKTION5/L5F10.004", -1, "ca. 110°", true},
+            {"LEKTION5/L5F10.004", -1, "110", true},
+            {"LEKTION5/L5F10.004", -1, "70°", false}, // the inner scale
+            {"LEKTION1/L1F09.004", -1, "Ein spitzer Winkel.", true},
+            {"LEKTION1/L1F09.004", -1, "Der Winkel ist spitz", true},
+            {"LEKTION1/L1F09.004", -1, "spitz oder stumpf", false},
+            {"LEKTION1/L1F10.004", -1, "ca. 50°", true},
+            {"LEKTION1/L1F10.004", -1, "130", false},
+            {"LEKTION2/L2F07.004", -1, "180° - 90° - 35° = 55°", true},
+            {"LEKTION2/L2F07.004", -1, "145", false},
+            {"LEKTION3/L3F07.004", -1, "eine Symmetrieachse", true},
+            {"LEKTION3/L3F07.004", -1, "Symmetrie-Achse", true},
+            {"LEKTION3/L3F07.004", -1, "Symmetrieachse oder Diagonale", false},
+            {"LEKTION4/L4F02.004", -1, "2*4 cm = 8 cm", true},
+            {"LEKTION4/L4F02.004", -1, "8 cm", true},
+            {"LEKTION4/L4F02.004", -1, "8 dm", false},
+            {"LEKTION4/L4F09.004", -1, "r = 10 : 2 = 5 cm", true},
+            {"LEKTION4/L4F09.004", -1, "5 dm", false},
+            {"LEKTION4/L4F03.007", 0, "radius", true},
+            {"LEKTION4/L4F03.007", 3, "tangente", true},
+            {"LEKTION3/L3F02.003", 4, "Deltoid", true},
+            {"LEKTION2/L2F03.007", 1, "Kathete", true},
+            {"LEKTION2/L2F03.007", 3, "gleichschenkelig", true},
+        };
+        for (const Row& row : rows) {
+            const QString where = QString::fromUtf8(row.file) + ": " + QString::fromUtf8(row.typed);
+            const auto bytes = readFile(QStringLiteral(WINKORA_DEMO_COURSE) + u'/' + QString::fromUtf8(row.file));
+            QVERIFY2(bytes, qPrintable(where));
+            ProgramState state;
+            state.lesson.head.mode = Value::number(QString::fromUtf8(row.file).startsWith("LEKTION5") ? 0 : 1);
+            bool right = false;
+            if (QString::fromUtf8(row.file).endsWith(u'4')) {
+                const auto q = readOpenQuestion(*bytes).question;
+                QVERIFY2(q, qPrintable(where));
+                state.questionPoints[0] = q->points;
+                OpenSubmission submission;
+                submission.boxText = QString::fromUtf8(row.typed);
+                submission.modeInUse = q->comparisonMode.toNumber();
+                RecordingPrompt prompt;
+                right = openq::evaluate(*q, submission, state, prompt).right;
+            } else if (QString::fromUtf8(row.file).endsWith(u'3')) {
+                const auto q = readMatchingQuestion(*bytes).question;
+                QVERIFY2(q, qPrintable(where));
+                right = matchingFieldRight(matchingSetup(*q), row.field, QString::fromUtf8(row.typed));
+            } else {
+                const auto q = readLongMatchQuestion(*bytes).question;
+                QVERIFY2(q, qPrintable(where));
+                LongMatchSlots info = prepareSlots(*q);
+                LongMatchSubmission submission;
+                for (int i = 0; i < 5; ++i)
+                    submission.fields[i] = q->firstAnswers[i];
+                submission.fields[row.field] = QString::fromUtf8(row.typed);
+                submission.fallingGame = isFallingGame(*q);
+                state.lesson.head.mode = Value::number(0); // one submission, no retry
+                int attempts = 0;
+                RecordingPrompt prompt;
+                right = !scoreLongMatch(*q, info, submission, attempts, state, prompt).wrong[row.field];
+            }
+            QVERIFY2(right == row.right, qPrintable(where));
+        }
     }
 
     // A wrong password is named with the tries left, and behind the box the

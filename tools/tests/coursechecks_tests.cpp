@@ -16,14 +16,23 @@ using wk::course::testing::runTool;
 
 namespace {
 
-// Builds a course whose lesson 0 has the one question and checks it; the
-// other lessons are an information page each.
-Report checkOneQuestion(const QString& root, const QByteArray& lessonHead, const QByteArray& question)
+// A drawing in the question folder of lesson 0: its name and SVG text.
+struct Drawing {
+    QString name;
+    QByteArray svg;
+};
+
+// Builds a course whose lesson 0 has the one question (and its drawings)
+// and checks it; the other lessons are an information page each.
+Report checkOneQuestion(const QString& root, const QByteArray& lessonHead, const QByteArray& question,
+                        const QList<Drawing>& drawings = {})
 {
     const QString src = root + "/quelle";
     QDir(src).removeRecursively();
     QDir(root + "/ziel").removeRecursively();
-    QDir().mkpath(src);
+    QDir().mkpath(src + "/L0");
+    for (const Drawing& d : drawings)
+        EXPECT_TRUE(wk::replaceFile(src + "/L0/" + d.name + ".svg", d.svg));
     EXPECT_TRUE(wk::replaceFile(
         src + "/LEKTION0.json", "{" + lessonHead + R"("Fragenordner": "L0\\", "Fragen": [)" + question + "]}"));
     for (int k = 1; k < 6; ++k) {
@@ -102,8 +111,16 @@ TEST(CourseChecks, WarnAboutTrapsWithFileAndField)
         {"the dotted tip hides every second letter", uebung,
          R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 1, "Abzug je Fehler": 1, "Aussage 1": "Quadrat", "Antwort 1": "4", "Aussage 2": "Rechteck", "Antwort 2": "zwei"})",
          "Antwort 2: Tipp 1", false},
-        {"tip 1 that costs all points is not offered", uebung,
+        {"tip 1 that costs all points comes back as free help", uebung,
          R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 2, "Abzug je Fehler": 2, "Aussage 1": "Quadrat", "Antwort 1": "4"})",
+         "L0\\A.003: Antwort 1: Tipp 1 setzt Punkte an jede zweite Stelle und zeigt „4“ damit ganz; ein Abzug so hoch "
+         "wie die Punkte verbirgt ihn nicht, denn unter 50 % sind Hilfen kostenlos", true},
+        {"a test has no free help: tip 1 that costs all points stays hidden",
+         R"("Modus": 0, "Tipps": 1, "Schwelle T0": 90, )",
+         R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 2, "Abzug je Fehler": 2, "Aussage 1": "Quadrat", "Antwort 1": "4", "Zweite Antwort 1": "vier"})",
+         "Tipp 1 setzt", false},
+        {"a one-letter statement hides tip 1 for good", uebung,
+         R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 1, "Abzug je Fehler": 2, "Aussage 1": "A", "Antwort 1": "4"})",
          "Tipp 1 setzt", false},
         {"short-code layout offers no tip 1", uebung,
          R"({"Datei": "A.003", "Punkte": 2, "Abzug Tipp 1": 1, "Abzug je Fehler": 2, "Kurzform": 1, "Aussage 1": "gleichseitig", "Antwort 1": "B"})",
@@ -111,6 +128,9 @@ TEST(CourseChecks, WarnAboutTrapsWithFileAndField)
         {"choices in the order of the gaps", uebung,
          R"({"Datei": "A.006", "Punkte": 3, "Abzug je Fehler": 1, "Schriftgröße": 12, "Lückentext": "[1] [2] [3]", "Anzahl Lücken": 3, "Auswahl 1": "a1", "Auswahl 2": "x", "Auswahl 3": "b2", "Auswahl 4": "c3", "Lücke 1": "a1", "Lücke 2": "b2", "Lücke 3": "c3"})",
          "L0\\A.006: Auswahl 1: die richtigen Auswahlfelder stehen in der Reihenfolge der Lücken", true},
+        {"choices in the order of the gaps along the top row", uebung,
+         R"({"Datei": "A.006", "Punkte": 3, "Abzug je Fehler": 1, "Schriftgröße": 12, "Lückentext": "[1] [2] [3]", "Anzahl Lücken": 3, "Auswahl 1": "a1", "Auswahl 2": "c3", "Auswahl 3": "x", "Auswahl 4": "b2", "Lücke 1": "a1", "Lücke 2": "b2", "Lücke 3": "c3"})",
+         "L0\\A.006: Auswahl 1: die richtigen Auswahlfelder stehen in der Reihenfolge der Lücken, Zeile für Zeile", true},
         {"choices mixed", uebung,
          R"({"Datei": "A.006", "Punkte": 3, "Abzug je Fehler": 1, "Schriftgröße": 12, "Lückentext": "[1] [2] [3]", "Anzahl Lücken": 3, "Auswahl 1": "b2", "Auswahl 2": "x", "Auswahl 3": "a1", "Auswahl 4": "c3", "Lücke 1": "a1", "Lücke 2": "b2", "Lücke 3": "c3"})",
          "Auswahl 1", false},
@@ -156,20 +176,115 @@ TEST(CourseChecks, WarnAboutTrapsWithFileAndField)
          "L0\\A.003: frei Tipp 1: eine Zuordnung zeigt als Tipp 1 die Antworten mit Punkten", true},
 
         // The end of the falling-word game shows "first - second".
-        {"falling words with a lower-case copy", uebung,
+        {"falling words take the small letter as a second answer", uebung,
          R"({"Datei": "A.007", "Spielart": 2, "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "a", "Antwort 1": "Radius", "Zweite Antwort 1": "radius"})",
-         "L0\\A.007: Zweite Antwort 1: die Rückmeldung am Ende zeigt „Radius - radius“", true},
+         "Antwort 1", false},
         {"falling words with another name", uebung,
          R"({"Datei": "A.007", "Spielart": 2, "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "a", "Antwort 1": "Radius", "Zweite Antwort 1": "Halbmesser"})",
          "Zweite Antwort 1", false},
+
+        // The question text lists the answers in the order of the fields.
+        {"a question text that lists the answers in order", uebung,
+         R"({"Datei": "A.003", "Punkte": 2, "Abzug je Fehler": 1, "Farbhilfe": 1, "Fragetext": "Schreibe spitz oder stumpf.", "Aussage 1": "35°", "Antwort 1": "spitz", "Aussage 2": "150°", "Antwort 2": "stumpf"})",
+         "L0\\A.003: Fragetext: der Fragetext nennt alle Antworten in der Reihenfolge der Felder (spitz, stumpf)", true},
+        {"a question text of long matching in order", test,
+         R"({"Datei": "A.007", "Punkte": 2, "Abzug je Fehler": 1, "Fragetext": "Radius oder Sehne?", "Aussage 1": "a", "Antwort 1": "Radius", "Zweite Antwort 1": "radius", "Aussage 2": "b", "Antwort 2": "Sehne", "Zweite Antwort 2": "sehne"})",
+         "L0\\A.007: Fragetext: der Fragetext nennt alle Antworten", true},
+        {"a question text that lists them in another order", uebung,
+         R"({"Datei": "A.003", "Punkte": 2, "Abzug je Fehler": 1, "Farbhilfe": 1, "Fragetext": "Schreibe stumpf oder spitz.", "Aussage 1": "35°", "Antwort 1": "spitz", "Aussage 2": "150°", "Antwort 2": "stumpf"})",
+         "Fragetext", false},
+
+        // Exact spelling where no colour help runs: the variants a pupil types.
+        {"a test refuses the small letter at the start", test,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "Strecke von M zur Kreislinie", "Antwort 1": "Radius"})",
+         "L0\\A.003: Antwort 1: „radius“ zählt nicht als richtig: in einem Test gilt nur, was genau so eingetragen ist", true},
+        {"the small letter written down", test,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "Strecke von M zur Kreislinie", "Antwort 1": "Radius", "Zweite Antwort 1": "radius"})",
+         "zählt nicht als richtig", false},
+        {"colour help 2 refuses the other spelling on -klig", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Farbhilfe": 2, "Aussage 1": "Zwei gleich lange Seiten", "Antwort 1": "gleichschenklig"})",
+         "L0\\A.003: Antwort 1: „gleichschenkelig“ zählt nicht als richtig: ohne Farbhilfe gilt nur", true},
+        {"the short code has no colour help", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Kurzform": 1, "Farbhilfe": 1, "Aussage 1": "gleichseitig", "Antwort 1": "B"})",
+         "L0\\A.003: Antwort 1: „b“ zählt nicht als richtig: in der Kurzform ohne Farbhilfe", true},
+        {"falling words refuse the small letter", uebung,
+         R"({"Datei": "A.007", "Spielart": 2, "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "a", "Antwort 1": "Tangente", "Zweite Antwort 1": "Kreistangente"})",
+         "L0\\A.007: Antwort 1: „tangente“ zählt nicht als richtig: bei fallenden Wörtern", true},
+        {"a test of long matching refuses the longer form", test,
+         R"({"Datei": "A.007", "Punkte": 1, "Abzug je Fehler": 1, "Aussage 1": "20°, 40°, 120°", "Antwort 1": "stumpfwinklig", "Zweite Antwort 1": "Stumpfwinklig"})",
+         "„stumpfwinkelig“ zählt nicht als richtig", true},
+        {"colour help takes any letter case", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Farbhilfe": 1, "Aussage 1": "Strecke von M zur Kreislinie", "Antwort 1": "Radius"})",
+         "zählt nicht als richtig", false},
+
+        // A number range that ignores the unit.
+        {"a number range takes a length in another unit", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Zahlenbereich": 1, "Richtige Antwort 1": "8 cm", "Richtige Antwort 2": "8", "Richtige Antwort 3": "8", "Rückmeldung richtig 1": "Ja.", "Rückmeldung richtig 2": "Ja."})",
+         "L0\\A.004: Zahlenbereich: „8 dm“ zählt als richtig: der Zahlenbereich liest nur die Ziffern und übergeht die Einheit", true},
+        {"a number range of an angle", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Zahlenbereich": 1, "Richtige Antwort 1": "90°", "Richtige Antwort 2": "90", "Richtige Antwort 3": "90", "Rückmeldung richtig 1": "Ja.", "Rückmeldung richtig 2": "Ja."})",
+         "Zahlenbereich", false},
+        {"lengths compared with their unit", uebung,
+         R"({"Datei": "A.004", "Punkte": 2, "Vergleichsart": 2, "Leerzeichen übergehen": 1, "Richtige Antwort 1": "8cm", "Rückmeldung richtig 1": "Ja."})",
+         "Zahlenbereich", false},
+
+        // An information page whose hint promises more than a page holds.
+        {"a page without the extra text its neighbour has", R"("Modus": 2, )",
+         R"({"Datei": "A.000", "Seitenzahl": 2, "Seite 1 Text": "Eins.", "Seite 1 Zusatztext": "Mehr.", "Seite 2 Text": "Zwei."})",
+         "L0\\A.000: Seite 2 Zusatztext: leer, aber eine andere Seite hat einen", true},
+        {"pages without any extra text", R"("Modus": 2, )",
+         R"({"Datei": "A.000", "Seitenzahl": 2, "Seite 1 Text": "Eins.", "Seite 2 Text": "Zwei."})",
+         "Zusatztext", false},
+
+        // A caption shown before the answer that names it.
+        {"a preview caption names an answer", uebung,
+         R"({"Datei": "A.003", "Punkte": 1, "Abzug je Fehler": 1, "Farbhilfe": 1, "Aussage 1": "Die Seiten am rechten Winkel", "Antwort 1": "Katheten", "Vorschaubild": "B.BMP", "Vorschaubild-Text": "Ein Dreieck mit Kathete"})",
+         "L0\\A.003: Vorschaubild-Text: nennt „Katheten“, was der Schüler selbst finden soll", true},
+        {"an extra picture shown first names an answer", uebung,
+         R"({"Datei": "A.004", "Punkte": 1, "Vergleichsart": 2, "Richtige Antwort 1": "Symmetrieachse", "Rückmeldung richtig 1": "Ja.", "Zusatzbild": "B.BMP", "Zusatzbild-Text": "#Die Symmetrieachse ist rot."})",
+         "L0\\A.004: Zusatzbild-Text: nennt „Symmetrieachse“", true},
+        {"an extra picture shown after the answer may name it", uebung,
+         R"({"Datei": "A.004", "Punkte": 1, "Vergleichsart": 2, "Richtige Antwort 1": "Symmetrieachse", "Rückmeldung richtig 1": "Ja.", "Zusatzbild": "B.BMP", "Zusatzbild-Text": "Die Symmetrieachse ist rot."})",
+         "nennt", false},
     };
+    const QByteArray plain = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><title>Ein Dreieck</title><rect width="40" height="20"/></svg>)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Report r = checkOneQuestion(dir.path(), c.head, c.question);
+        const Report r = checkOneQuestion(dir.path(), c.head, c.question, {{"B.BMP", plain}});
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
         const bool found = std::any_of(r.warnings.begin(), r.warnings.end(),
                                        [&](const QString& w) { return w.contains(c.line); });
         EXPECT_EQ(found, c.reported) << c.line.toStdString() << "\n---\n" << r.warnings.join('\n').toStdString();
+    }
+}
+
+// The words drawn into a preview picture are read from its drawing.
+TEST(CourseChecks, APreviewPictureThatShowsAnAnswer)
+{
+    QTemporaryDir dir;
+    const QByteArray question =
+        R"({"Datei": "A.003", "Punkte": 2, "Abzug je Fehler": 1, "Farbhilfe": 1, "Aussage 1": "Gegenüber dem rechten Winkel", "Antwort 1": "Hypotenuse", "Aussage 2": "Am rechten Winkel", "Antwort 2": "Katheten", "Vorschaubild": "D.BMP"})";
+    struct Case {
+        const char* name;
+        QByteArray svg;
+        bool reported;
+    } cases[] = {
+        {"labels drawn in the picture",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="40"><text x="1" y="15">Kathete</text><text x="1" y="35"><tspan>Hypotenuse</tspan></text></svg>)",
+         true},
+        {"only the corners named",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="40"><text x="1" y="15">A</text><text x="50" y="15">B</text></svg>)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Report r = checkOneQuestion(dir.path(), R"("Modus": 1, "Tipps": 1, "Schwelle T0": 90, )", question,
+                                          {{"D.BMP", c.svg}});
+        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        const QString line = "L0\\A.003: Vorschaubild: nennt „Hypotenuse“, „Katheten“, was der Schüler selbst finden soll";
+        const bool found = std::any_of(r.warnings.begin(), r.warnings.end(),
+                                       [&](const QString& w) { return w.startsWith(line); });
+        EXPECT_EQ(found, c.reported) << r.warnings.join('\n').toStdString();
     }
 }
 
