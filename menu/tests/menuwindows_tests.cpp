@@ -120,6 +120,10 @@ private slots:
         // The OK button shows its drawing instead of a caption.
         QVERIFY(window.cmdOK()->text().isEmpty());
         QVERIFY(!window.cmdOK()->icon().isNull());
+        // Named for a screen reader all the same; the box by the line above it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.cmdOK())->text(QAccessible::Name), QStringLiteral("OK"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name),
+                 QStringLiteral("Dein Vorname bitte!"));
         QVERIFY(window.cmdOK()->isEnabled());
         QCOMPARE(window.focusWidget(), edit);
 

@@ -64,7 +64,10 @@ TeacherWindow::TeacherWindow(Prompt& prompt, QWidget* parent) : QMainWindow(pare
         auto* b = new QPushButton(text, start);
         b->setToolTip(help);
         b->setMinimumHeight(b->sizeHint().height() * 3 / 2);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QPushButton::clicked, this, [this, slot] {
+            slot();
+            settleFocus();
+        });
         layout->addWidget(b);
         auto* h = new QLabel(help, start);
         h->setStyleSheet(QStringLiteral("color: #606060;"));
@@ -93,6 +96,7 @@ TeacherWindow::TeacherWindow(Prompt& prompt, QWidget* parent) : QMainWindow(pare
     layout->addWidget(new QLabel(QStringLiteral("Zuletzt bearbeitet:"), start));
     m_recent = new QListWidget(start);
     m_recent->setObjectName(QStringLiteral("recent"));
+    m_recent->setAccessibleName(QStringLiteral("Zuletzt bearbeitet"));
     connect(m_recent, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { openSource(item->text()); });
     layout->addWidget(m_recent, 1);
     m_tabs->addTab(start, QStringLiteral("Start"));
@@ -109,6 +113,7 @@ TeacherWindow::TeacherWindow(Prompt& prompt, QWidget* parent) : QMainWindow(pare
         const QString target = QFileDialog::getExistingDirectory(this, QStringLiteral("Programmordner für den Kurs wählen"));
         if (!target.isEmpty())
             buildInto(target);
+        settleFocus();
     });
     buildAction->setObjectName(QStringLiteral("build"));
     QAction* schoolAction = file->addAction(QStringLiteral("In den Schulkurs bauen"), this, [this] {
@@ -181,6 +186,24 @@ void TeacherWindow::refreshRecent()
         if (QFileInfo(f).isDir())
             m_recent->addItem(f);
     }
+}
+
+// After a dialog the focus comes back into the window: on the first
+// control of the page that shows when the one it left is gone.
+void TeacherWindow::settleFocus()
+{
+    activateWindow();
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->isVisible() && isAncestorOf(focused))
+        return;
+    QWidget* page = m_tabs->currentWidget();
+    for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_tabs->setFocus(Qt::OtherFocusReason);
 }
 
 bool TeacherWindow::openSource(const QString& folder)

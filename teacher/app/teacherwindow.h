@@ -57,6 +57,7 @@ private:
     void remember(const QString& folder);
     void refreshRecent();
     void updateTitle();
+    void settleFocus();
 
     Prompt& m_prompt;
     CourseDocument m_doc;

@@ -161,11 +161,13 @@ CourseEditor::CourseEditor(CourseDocument& document, Prompt& prompt, QWidget* pa
     leftLayout->addWidget(new QLabel(QStringLiteral("Lektionen"), left));
     m_lessons = new QListWidget(left);
     m_lessons->setObjectName(QStringLiteral("lessons"));
+    m_lessons->setAccessibleName(QStringLiteral("Lektionen"));
     m_lessons->setMaximumHeight(m_lessons->fontMetrics().lineSpacing() * 6 + 24);
     leftLayout->addWidget(m_lessons);
     leftLayout->addWidget(new QLabel(QStringLiteral("Fragen der Lektion"), left));
     m_questions = new QuestionList(left);
     m_questions->setObjectName(QStringLiteral("questions"));
+    m_questions->setAccessibleName(QStringLiteral("Fragen der Lektion"));
     leftLayout->addWidget(m_questions, 1);
     m_count = new QLabel(left);
     m_count->setObjectName(QStringLiteral("questionCount"));

@@ -140,6 +140,19 @@ FieldForm::FieldForm(const QList<FieldInfo>& fields, const QList<QStringList>& g
             }
             QWidget* e = makeEditor(r);
             e->setParent(cell);
+            // The label stands in the form's other column, no sibling of the
+            // field: the field carries its name itself, as a screen reader
+            // reads it.
+            QWidget* editor = m_editors.value(r.name);
+            const QString label = r.reserved ? r.label + QStringLiteral(" (frei)") : r.label;
+            editor->setAccessibleName(label);
+            // On Linux Qt names a choice box by the value chosen and looks for
+            // its label beside it, where the form has none: the label leads
+            // its description instead.
+            editor->setAccessibleDescription(qobject_cast<QComboBox*>(editor) ? label + QStringLiteral(": ") + r.help
+                                                                              : r.help);
+            if (auto* pick = e->findChild<QPushButton*>(QStringLiteral("pick:") + r.name))
+                pick->setAccessibleName(QStringLiteral("Bild wählen für ") + r.label);
             target->addWidget(e, r.kind == FieldKind::YesNo ? 0 : 1);
             helps.append(r.help);
         }

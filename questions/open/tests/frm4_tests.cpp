@@ -9,6 +9,7 @@
 #include "threed.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -222,8 +223,21 @@ private slots:
         for (int k = 0; k < 5; ++k) {
             QCOMPARE(w->fallbackOption(k)->isVisible(), k < 3);
             QCOMPARE(w->fallbackLabel(k)->text(), m_question.fallbackOptions[k]);
+            // Each option is named by its answer, not by the frame's title.
+            QCOMPARE(QAccessible::queryAccessibleInterface(w->fallbackOption(k))->text(QAccessible::Name),
+                     m_question.fallbackOptions[k]);
         }
         QCOMPARE(m_state.earnedPoints, 0.0);
+        // The focus is on the first choice, and Tab never goes to the buttons
+        // that the frame covers.
+        QCOMPARE(w->focusWidget(), w->fallbackOption(0));
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focused = w->focusWidget();
+            QVERIFY2(w->fallbackFrame()->isAncestorOf(focused)
+                         || !focused->geometry().intersects(w->fallbackFrame()->geometry()),
+                     qPrintable(focused->objectName()));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
 
         QColor marked[3];
         w->fallbackOption(1)->click();

@@ -8,7 +8,9 @@
 #include "recordingprompt.h"
 #include "shots.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
@@ -146,6 +149,23 @@ private slots:
         shown.sort();
         known.sort();
         QCOMPARE(shown, known);
+        // Every field is announced by its label, a switch by what it means
+        // rather than by "ja" or "richtig".
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            QWidget* buddy = label->buddy();
+            if (!buddy)
+                continue;
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(buddy);
+            if (qobject_cast<QComboBox*>(buddy)) // Qt on Linux names it by its value
+                QVERIFY(field->text(QAccessible::Description).startsWith(label->text() + u':'));
+            else
+                QCOMPARE(field->text(QAccessible::Name), label->text());
+        }
+        for (const QString& name : form->fieldNames()) {
+            const QString spoken = QAccessible::queryAccessibleInterface(form->editor(name))->text(QAccessible::Name);
+            QVERIFY2(!spoken.isEmpty(), qPrintable(name));
+            QVERIFY2(spoken != QStringLiteral("ja") && spoken != QStringLiteral("richtig"), qPrintable(name));
+        }
 
         auto* edit = qobject_cast<QLineEdit*>(form->editor(field));
         QVERIFY(edit);
