@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -34,6 +35,12 @@ constexpr int kMaxFileNumbers = 9;
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// "FOLDER/Ergebnisse-KEY.csv": an account's file of the kind the prefix names.
+QString accountPath(const QString& folder, const QString& prefix, const QString& key)
+{
+    return folder + u'/' + prefix + key + kCsv;
 }
 
 QString fileKeyWithNumber(const QString& key, int n)
@@ -266,12 +273,12 @@ std::optional<QString> accountOfFileKey(const QString& key)
 
 QString ownResultsPath(const QString& folder)
 {
-    return folder + u'/' + kAccountResultsPrefix + accountFileKey(loginAccount()) + kCsv;
+    return accountPath(folder, kAccountResultsPrefix, accountFileKey(loginAccount()));
 }
 
 QString ownAnswersPath(const QString& folder)
 {
-    return folder + u'/' + kAccountAnswersPrefix + accountFileKey(loginAccount()) + kCsv;
+    return accountPath(folder, kAccountAnswersPrefix, accountFileKey(loginAccount()));
 }
 
 Delivery deliverHandin(const QString& folder, Handin handin, QDeadlineTimer deadline, bool skipIfPresent)
@@ -295,8 +302,8 @@ Delivery deliverHandin(const QString& folder, Handin handin, QDeadlineTimer dead
     int error = 0;
     for (int n = 1; n <= kMaxFileNumbers && !results.valid(); ++n) {
         const QString numbered = fileKeyWithNumber(key, n);
-        resultsPath = folder + u'/' + kAccountResultsPrefix + numbered + kCsv;
-        answersPath = folder + u'/' + kAccountAnswersPrefix + numbered + kCsv;
+        resultsPath = accountPath(folder, kAccountResultsPrefix, numbered);
+        answersPath = accountPath(folder, kAccountAnswersPrefix, numbered);
         Fd r = openOwn(resultsPath, mode, &error);
         if (!r.valid() && error != EACCES && error != EPERM)
             break; // the folder refuses files: no other name helps
@@ -523,32 +530,58 @@ namespace {
 struct AccountPair {
     QString fileKey; // with its number
     QString account;
+    bool results = false; // which of its two files the folder holds
+    bool answers = false;
 };
 
-// The accounts' files of a folder, by the part of their names after the prefix.
-QList<AccountPair> accountFiles(const QString& folder)
+// The results files of a folder, shared and per account: one listing serves
+// reading, deleting and noticing a change.
+QFileInfoList resultsFiles(const QString& folder)
 {
-    QList<AccountPair> pairs;
-    QStringList keys;
-    const QDir dir(folder);
-    for (const QString& prefix : {kAccountResultsPrefix, kAccountAnswersPrefix}) {
-        for (const QString& name : dir.entryList({prefix + u'*' + kCsv}, QDir::Files, QDir::Name)) {
-            const QString key = name.mid(prefix.size()).chopped(kCsv.size());
-            if (!keys.contains(key))
-                keys.append(key);
-        }
+    return QDir(folder).entryInfoList(
+        {kResultsFileName, kAnswersFileName, kAccountResultsPrefix + u'*' + kCsv, kAccountAnswersPrefix + u'*' + kCsv},
+        QDir::Files, QDir::Name);
+}
+
+QByteArray signatureOf(const QFileInfoList& files)
+{
+    QByteArray signature;
+    for (const QFileInfo& info : files)
+        signature += info.fileName().toUtf8() + ':' + QByteArray::number(info.size()) + ';';
+    return signature;
+}
+
+bool listed(const QFileInfoList& files, const QString& name)
+{
+    return std::any_of(files.begin(), files.end(), [&](const QFileInfo& f) { return f.fileName() == name; });
+}
+
+// The accounts' files of a listing, by the part of their names after the prefix.
+QList<AccountPair> accountFiles(const QFileInfoList& files)
+{
+    QMap<QString, AccountPair> byKey; // sorted by key
+    for (const QFileInfo& info : files) {
+        const QString name = info.fileName();
+        const bool results = name.startsWith(kAccountResultsPrefix);
+        if (!results && !name.startsWith(kAccountAnswersPrefix))
+            continue;
+        const QString key = name.mid((results ? kAccountResultsPrefix : kAccountAnswersPrefix).size()).chopped(kCsv.size());
+        AccountPair& pair = byKey[key];
+        pair.fileKey = key;
+        (results ? pair.results : pair.answers) = true;
     }
-    std::sort(keys.begin(), keys.end());
-    for (const QString& key : keys) {
-        QString plain = key;
-        const qsizetype plus = key.lastIndexOf(u'+');
+    QList<AccountPair> pairs;
+    for (AccountPair& pair : byKey) {
+        QString plain = pair.fileKey;
+        const qsizetype plus = plain.lastIndexOf(u'+');
         if (plus > 0) {
             bool number = false;
-            key.mid(plus + 1).toInt(&number);
+            plain.mid(plus + 1).toInt(&number);
             if (number)
-                plain = key.left(plus);
+                plain.truncate(plus);
         }
-        pairs.append({key, accountOfFileKey(plain).value_or(key)});
+        pair.account = accountOfFileKey(plain).value_or(pair.fileKey);
+        pairs.append(pair);
     }
     return pairs;
 }
@@ -637,21 +670,23 @@ ClassFolderRead readClassFolder(const QString& folder)
     out.exists = QFileInfo(folder).isDir();
     if (!out.exists)
         return out;
-    out.signature = classFolderSignature(folder);
+    const QFileInfoList files = resultsFiles(folder);
+    out.signature = signatureOf(files);
     QList<FileLines> parts;
     // The shared files of older versions: their lines name no account.
     for (const bool answers : {false, true}) {
-        const QString path = folder + u'/' + (answers ? kAnswersFileName : kResultsFileName);
-        if (!QFileInfo::exists(path))
+        const QString name = answers ? kAnswersFileName : kResultsFileName;
+        if (!listed(files, name))
             continue;
+        const QString path = folder + u'/' + name;
         if (answers)
             take(readAnswers(path), path, {}, true, out, parts);
         else
             take(readResults(path), path, {}, false, out, parts);
     }
-    for (const AccountPair& pair : accountFiles(folder)) {
-        const QString resultsPath = folder + u'/' + kAccountResultsPrefix + pair.fileKey + kCsv;
-        const QString answersPath = folder + u'/' + kAccountAnswersPrefix + pair.fileKey + kCsv;
+    for (const AccountPair& pair : accountFiles(files)) {
+        const QString resultsPath = accountPath(folder, kAccountResultsPrefix, pair.fileKey);
+        const QString answersPath = accountPath(folder, kAccountAnswersPrefix, pair.fileKey);
 #ifdef Q_OS_UNIX
         Fd results(::open(encoded(resultsPath).constData(), O_RDONLY | O_CLOEXEC));
         Fd answers(::open(encoded(answersPath).constData(), O_RDONLY | O_CLOEXEC));
@@ -662,20 +697,20 @@ ClassFolderRead readClassFolder(const QString& folder)
             lockFile(results.get(), false, QDeadlineTimer(2000));
         const auto resultsBytes = results.valid() ? readAll(results.get()) : std::nullopt;
         const auto answersBytes = answers.valid() ? readAll(answers.get()) : std::nullopt;
-        if (QFileInfo::exists(resultsPath)) {
+        if (pair.results) {
             const QString account = accountOf(results.get(), pair.account);
             take(resultsBytes ? parseResults(*resultsBytes) : unreadable<ResultsRead>(), resultsPath, account, false,
                  out, parts);
         }
-        if (QFileInfo::exists(answersPath)) {
+        if (pair.answers) {
             const QString account = accountOf(answers.get(), pair.account);
             take(answersBytes ? parseAnswers(*answersBytes) : unreadable<AnswersRead>(), answersPath, account, true,
                  out, parts);
         }
 #else
-        if (QFileInfo::exists(resultsPath))
+        if (pair.results)
             take(readResults(resultsPath), resultsPath, pair.account, false, out, parts);
-        if (QFileInfo::exists(answersPath))
+        if (pair.answers)
             take(readAnswers(answersPath), answersPath, pair.account, true, out, parts);
 #endif
     }
@@ -685,14 +720,7 @@ ClassFolderRead readClassFolder(const QString& folder)
 
 QByteArray classFolderSignature(const QString& folder)
 {
-    QByteArray signature;
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(
-        {kResultsFileName, kAnswersFileName, kAccountResultsPrefix + u'*' + kCsv, kAccountAnswersPrefix + u'*' + kCsv},
-        QDir::Files, QDir::Name);
-    for (const QFileInfo& info : files)
-        signature += info.fileName().toUtf8() + ':' + QByteArray::number(info.size()) + ';';
-    return signature;
+    return signatureOf(resultsFiles(folder));
 }
 
 // ---- deleting -------------------------------------------------------------------
@@ -738,9 +766,9 @@ DeleteOutcome deleteClassLines(const QString& folder, const LineDrop& drop, cons
         sheets += shared.sheets;
     }
 #ifdef Q_OS_UNIX
-    for (const AccountPair& pair : accountFiles(folder)) {
-        const QString resultsPath = folder + u'/' + kAccountResultsPrefix + pair.fileKey + kCsv;
-        const QString answersPath = folder + u'/' + kAccountAnswersPrefix + pair.fileKey + kCsv;
+    for (const AccountPair& pair : accountFiles(resultsFiles(folder))) {
+        const QString resultsPath = accountPath(folder, kAccountResultsPrefix, pair.fileKey);
+        const QString answersPath = accountPath(folder, kAccountAnswersPrefix, pair.fileKey);
         // Opened for writing only where there is a line to remove: a file
         // the teacher may read but not change is left alone unless it must change.
         const auto decide = [&](const QString& path, bool answers) -> std::optional<KeptLines> {
@@ -759,8 +787,8 @@ DeleteOutcome deleteClassLines(const QString& folder, const LineDrop& drop, cons
 
         Fd results(::open(encoded(resultsPath).constData(), O_RDWR | O_CLOEXEC));
         Fd answers(::open(encoded(answersPath).constData(), O_RDWR | O_CLOEXEC));
-        const bool hasResults = QFileInfo::exists(resultsPath);
-        const bool hasAnswers = QFileInfo::exists(answersPath);
+        const bool hasResults = pair.results;
+        const bool hasAnswers = pair.answers;
         if ((hasResults && !results.valid()) || (hasAnswers && !answers.valid())) {
             errors.append(QStringLiteral("Die Datei %1 darf nicht geändert werden; sie bleibt, wie sie war.")
                               .arg(native(hasResults && !results.valid() ? resultsPath : answersPath)));
