@@ -198,6 +198,13 @@ QHash<QString, QString> earlierNames(const QList<ResultLine>& results)
     QHash<QString, QString> earlier;
     for (auto it = byAccount.begin(); it != byAccount.end(); ++it) {
         auto& names = it.value();
+        // More than two names under one account is a login the class
+        // shares (one per computer): a mark on every child would say nothing.
+        QSet<QString> distinct;
+        for (const auto& entry : names)
+            distinct.insert(entry.second);
+        if (distinct.size() > 2)
+            continue;
         std::stable_sort(names.begin(), names.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         const QString first = names.first().second;

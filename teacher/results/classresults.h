@@ -53,7 +53,8 @@ ResultsFolder readResultsFolder(const QString& folder);
 QStringList allPupils(const QList<ResultLine>& results, const QList<AnswerLine>& answers);
 // A pupil (pupilKey) whose account handed lessons in under another name
 // before, mapped to that first name: someone may have typed a classmate's
-// name, or the child changed how it writes its name.
+// name, or the child changed how it writes its name. An account with more
+// than two names is a login the class shares, and marks none.
 QHash<QString, QString> earlierNames(const QList<ResultLine>& results);
 
 // Which lines count: finished within [from, to] (a null date is open) and,

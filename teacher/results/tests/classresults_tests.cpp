@@ -289,3 +289,17 @@ TEST(ResultSheets, APupilsSheetsAreTheOnesTheirLinesNameNewestFirst)
     EXPECT_EQ(removeFiles(before + QStringList{dir.path() + "/fehlt.pdf"}), 2);
     EXPECT_FALSE(QFile::exists(before[0]));
 }
+
+// A second name under an account is marked; a login the class shares
+// (three names and more) marks no one.
+TEST(EarlierNames, MarkANameChangeButNotASharedLogin)
+{
+    const auto at = [](int day) { return QDateTime(QDate(2026, 12, day), QTime(9, 0), Qt::UTC); };
+    const auto line = [&](int day, const char* pupil, const char* account) {
+        return ResultLine{at(day), pupil, "Winkel", "Übung", 1, 2, 50, 1, 0, false, account};
+    };
+    QList<ResultLine> results = {line(1, "Lena", "lena.m"), line(2, "Mia", "lena.m"), line(3, "Lena", "lena.m"),
+                                 line(1, "Ben", "pc07"),    line(2, "Tom", "pc07"),   line(3, "Ida", "pc07")};
+    const QHash<QString, QString> earlier = earlierNames(results);
+    EXPECT_EQ(earlier, (QHash<QString, QString>{{"Mia (lena.m)", "Lena"}}));
+}
